@@ -41,7 +41,7 @@ bool matchesExtension(const std::string& name, const char* extension) {
   return fnmatch(pattern.c_str(), name.c_str(), 0) == 0;
 }
 
-// The platform's delete refuses read-only files; plain unlink would not.
+// Read-only files are protected from deletion; unlink alone removes them whenever the folder is writable.
 bool isReadOnlyFile(const struct stat& st) {
   return S_ISREG(st.st_mode) && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
@@ -119,8 +119,8 @@ bool QC_FILESYS::fCreateDirectoryAtPath(const char* path) {
   if (fIsItemExist(path) != ITEM_MISSING) return true;
   std::string full = withSlashes(path);
   std::string built;
-  for (const std::string& piece : TOOLS::STRINGS::fParseString(full, '/', false)) {
-    built += piece;
+  for (const std::string& level : TOOLS::STRINGS::fParseString(full, '/', false)) {
+    built += level;
     if (fIsItemExist(built.c_str()) == ITEM_MISSING) mkdir(built.c_str(), 0777);
   }
   return fIsItemExist(full.c_str()) != ITEM_MISSING;
