@@ -237,13 +237,7 @@ void QC_SOUND::fSeek(int frame) {
     alSourcei(m_physical.source, AL_SAMPLE_OFFSET, frame);
   } else {
     // A stopped source has played out its queue; refill from the new position.
-    ALint processed = 0;
-    alGetSourcei(m_physical.source, AL_BUFFERS_PROCESSED, &processed);
-    for (; processed > 0; --processed) {
-      ALuint buffer = 0;
-      alSourceUnqueueBuffers(m_physical.source, 1, &buffer);
-      m_freeBuffers.push_back(buffer);
-    }
+    fUnqueueProcessed();
     m_ended = false;
     if (!fQueueFreeBuffers()) {
       fStop();
@@ -302,19 +296,22 @@ void QC_SOUND::fUpdate() {
   m_playTime += sfDt.load();
 }
 
-void QC_SOUND::fStreamStep() {
-  const ALuint source = m_physical.source;
+void QC_SOUND::fUnqueueProcessed() {
   ALint processed = 0;
-  alGetSourcei(source, AL_BUFFERS_PROCESSED, &processed);
-  if (fCheckErrors(7)) return;
-  // Played buffers leave the queue at once, so a source restarted after running dry never plays
-  // them a second time.
+  alGetSourcei(m_physical.source, AL_BUFFERS_PROCESSED, &processed);
   for (; processed > 0; --processed) {
     ALuint buffer = 0;
-    alSourceUnqueueBuffers(source, 1, &buffer);
+    alSourceUnqueueBuffers(m_physical.source, 1, &buffer);
     m_freeBuffers.push_back(buffer);
   }
-  if (fCheckErrors(8)) return;
+}
+
+void QC_SOUND::fStreamStep() {
+  const ALuint source = m_physical.source;
+  // Played buffers leave the queue at once, so a source restarted after running dry never plays
+  // them a second time.
+  fUnqueueProcessed();
+  if (fCheckErrors(7)) return;
 
   // One refill per step at most.
   bool failed = false;
@@ -323,7 +320,7 @@ void QC_SOUND::fStreamStep() {
     const long n = fStreamFill(buffer);
     if (n > 0) {
       alSourceQueueBuffers(source, 1, &buffer);
-      if (fCheckErrors(9)) return;
+      if (fCheckErrors(8)) return;
       m_freeBuffers.erase(m_freeBuffers.begin());
     }
     // A decoder error skips this refill; the buffer is tried again on the next step.
@@ -408,6 +405,7 @@ QC_SOUND_MIXER::~QC_SOUND_MIXER() {
 }
 
 int QC_SOUND_MIXER::fInitialise() {
+  SOUND_LOCK lock;
   m_device = alcOpenDevice(nullptr);
   if (!m_device) return -1;
   m_context = alcCreateContext(m_device, nullptr);

@@ -101,6 +101,8 @@ class QC_SOUND {
   bool fQueueFreeBuffers();
   // One refill; rewinds first when a looping stream has reached its end.
   long fStreamFill(ALuint buffer);
+  // Moves the buffers the source has played out of its queue.
+  void fUnqueueProcessed();
   void fStreamStep();
   // Gives up every OpenAL object before the mixer destroys the context; the sound stays silent.
   void fDetach();
