@@ -2,8 +2,8 @@
 // Ogg Vorbis sounds played through OpenAL, the mixer that owns the device, and the sound thread.
 //
 // Two threads meet here: the main thread makes, plays and stops sounds, the sound thread steps the
-// mixer every 10 ms. Every OpenAL call and every field either thread writes sits behind the mixer's
-// one recursive mutex, `QC_SOUND_MIXER::m_Mutex`.
+// mixer every 10 ms. Every OpenAL call, and every field the sound thread uses that is not atomic,
+// sits behind the mixer's one recursive mutex, `QC_SOUND_MIXER::m_Mutex`.
 #include <AL/al.h>
 #include <AL/alc.h>
 
