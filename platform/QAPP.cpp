@@ -5,12 +5,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "_src/VORTAN.h"
@@ -65,6 +67,7 @@ QC_APP::~QC_APP() {
 
 int QC_APP::fInit(const std::string& title) {
   if (!m_videoStarted) return -1;
+  if (m_window) return 1;  // the one window exists already
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -131,6 +134,10 @@ void QC_APP::fResizeWindow(int width, int height, bool fullScreen, bool stretch)
       SDL_SetWindowPosition(m_window, at.x, at.y);
       SDL_ShowWindow(m_window);
     }
+  }
+  if (!fullScreen) {
+    m_letterbox = QS_LETTERBOX{};
+    applyCursorClip();
   }
   updateStretch();
 }
@@ -273,10 +280,11 @@ int QC_APP::fGetCountFreeRam() {
   // The memory the kernel could hand out without swapping counts as free.
   uint64_t totalKb = 0, availableKb = 0;
   std::ifstream meminfo("/proc/meminfo");
-  std::string key;
-  uint64_t value = 0;
-  std::string unit;
-  while (meminfo >> key >> value >> unit) {
+  for (std::string line; std::getline(meminfo, line);) {
+    std::istringstream fields(line);
+    std::string key;
+    uint64_t value = 0;
+    if (!(fields >> key >> value)) continue;
     if (key == "MemTotal:") totalKb = value;
     if (key == "MemAvailable:") availableKb = value;
   }
@@ -286,6 +294,7 @@ int QC_APP::fGetCountFreeRam() {
     totalKb = static_cast<uint64_t>(info.totalram) * info.mem_unit / 1024u;
     availableKb = static_cast<uint64_t>(info.freeram + info.bufferram) * info.mem_unit / 1024u;
   }
+  availableKb = std::min(availableKb, totalKb);
   const int load = static_cast<int>((totalKb - availableKb) * 100u / totalKb);
   return fFreeRamMegabytes(totalKb * 1024u, load);
 }

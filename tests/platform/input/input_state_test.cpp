@@ -180,6 +180,8 @@ struct TypedCase {
   wchar_t expected;
 };
 
+void PrintTo(const TypedCase& c, std::ostream* os) { *os << c.name; }
+
 class TypedText : public InputState, public ::testing::WithParamInterface<TypedCase> {};
 
 TEST_P(TypedText, FromTheKeyStates) {
