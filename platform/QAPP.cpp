@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "_src/VORTAN.h"
+#include "platform/QCLOCK.h"
 #include "platform/QINPUT.h"
 #include "platform/QKEYMAP.h"
 #include "platform/QVKEYS.h"
@@ -256,12 +257,7 @@ void QC_APP::fGetSystemResolution(int* width, int* height) {
   *height = sm_screenHeight;
 }
 
-uint32_t QC_APP::fGetSystemTime() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  const uint64_t ms = static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec) / 1000000u;
-  return static_cast<uint32_t>(ms);
-}
+uint32_t QC_APP::fGetSystemTime() { return qSystemTimeMs(); }
 
 void QC_APP::fGetSystemTime(uint32_t* time) { *time = fGetSystemTime(); }
 
