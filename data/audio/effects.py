@@ -2,7 +2,8 @@
 
 usage: effects.py --oggenc PATH --out DIR NAME...    writes NAME.ogg for each named effect
 Short sounds stay short where the game repeats them (tile taps, clicks, the money tick).
-Pitches keep to the C major pentatonic so effects sit with the music.
+Pitches keep to the C major pentatonic, save the error's one falling step outside it.
+Each effect returns its samples and the peak it is scaled to, which sets its loudness.
 """
 import argparse
 import pathlib
@@ -15,9 +16,7 @@ import synth as s
 C5, D5, E5, G5, A5 = 72, 74, 76, 79, 81
 C6, D6, E6, G6, A6 = 84, 86, 88, 91, 93
 
-
-def hz(note):
-    return s.midi_hz(note)
+hz = s.midi_hz
 
 
 def canvas(dur):
@@ -119,9 +118,9 @@ def use_bonus_shuffle(rng):
     # A whoosh: noise whose band rises and falls, shaped by a soft hump.
     sweep = np.zeros(n)
     noise = rng.standard_normal(n)
-    for centre in (600.0, 1200.0, 2400.0, 4800.0):
+    for centre in (400.0, 800.0, 1600.0, 3200.0):
         band = s.spectral_filter(noise, s.bandpass_gain(centre, 1.0))
-        weight = np.exp(-0.5 * ((np.log2(centre / 600.0) - 3.0 * np.sin(np.pi * t / t[-1])) / 0.8) ** 2)
+        weight = np.exp(-0.5 * ((np.log2(centre / 400.0) - 3.0 * np.sin(np.pi * t / t[-1])) / 0.8) ** 2)
         sweep += band * weight
     sweep *= np.sin(np.pi * t / t[-1]) ** 2
     out += 0.5 * sweep / np.abs(sweep).max()
@@ -142,7 +141,7 @@ def tile_collapse(rng):
 
 def tile_select(rng):
     out = canvas(0.09)
-    s.place(out, clack(rng, 2600.0), 0)
+    s.place(out, clack(rng, 2000.0), 0)
     return s.fade(out, 0.0005, 0.02), 0.45
 
 
@@ -150,12 +149,13 @@ def fanfare(rng, run, step, chord, chord_gain, dur, sparkle):
     """A rising run of plucks and mallets closed by a ringing chord; `sparkle` adds high bells."""
     out = canvas(dur)
     for i, note in enumerate(run):
-        s.place(out, s.pluck(hz(note), 1.4, brightness=0.6), at(step * i), 0.6, )
+        s.place(out, s.pluck(hz(note), 1.4, brightness=0.6), at(step * i), 0.6)
         s.place(out, s.mallet(hz(note + 12), 0.5, hardness=0.4), at(step * i), 0.25)
     close = step * len(run)
+    ring = dur - close
     for j, note in enumerate(chord):
-        s.place(out, s.pluck(hz(note), dur - close, brightness=0.5, decay=1.2), at(close + 0.012 * j), chord_gain)
-        s.place(out, s.bell(hz(note + 12), dur - close, decay=1.1, brightness=0.4), at(close), chord_gain * 0.5)
+        s.place(out, s.pluck(hz(note), ring, brightness=0.5, decay=1.2), at(close + 0.012 * j), chord_gain)
+        s.place(out, s.bell(hz(note + 12), ring, decay=1.1, brightness=0.4), at(close), chord_gain * 0.5)
     for i in range(sparkle):
         note = rng.choice((C6 + 12, D6 + 12, E6 + 12, G6 + 12))
         s.place(out, s.bell(hz(note), 0.5, decay=5.0, brightness=0.3), at(close + 0.08 + 0.09 * i),

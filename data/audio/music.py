@@ -183,7 +183,7 @@ def make_theme(rng, beats, chords, low, high):
 
 
 def ornament(rng, bar, low, high):
-    """Passing notes between leaps and the odd grace note: the same tune, said a little differently."""
+    """Passing notes filling some leaps: the same tune, said a little differently."""
     out = []
     for i, (pos, length, degree) in enumerate(bar):
         nxt = bar[i + 1][2] if i + 1 < len(bar) else None
@@ -285,9 +285,10 @@ class Composer:
             moves = [d for d in chord_tones(chord, self.line) if 0 < abs(d - self.line) <= 2]
             self.line = int(np.clip(self.rng.choice(moves) if moves else self.line, self.low, self.high))
             sc.add(t, "second", self.line, sc.bar * 1.9, 0.5 + 0.3 * intensity, pan=0.2)
+        drops = [d for d in chord_tones(chord, self.high) if self.high - 4 <= d <= self.high + 2]
         for pos in range(2 * self.piece.beats):
             if self.rng.random() < 0.22:
-                degree = int(self.rng.choice(chord_tones(chord, self.high)))
+                degree = int(self.rng.choice(drops))
                 sc.add(self.humanise(t + pos * sc.eighth), "drop", degree, sc.bar, self.velocity(0.55),
                        pan=float(self.rng.uniform(-0.7, 0.7)))
 
@@ -323,8 +324,9 @@ class Voices:
         rng = self.rng
         if kind == "flute":
             return s.flute(f, length, rng)
-        if kind == "pluck":
-            return s.pluck(f, length + 1.2, brightness=0.5) * s.attack_release(s.samples(length + 1.2), 0.001, 0.6)
+        if kind == "pluck":  # rings on past its written length, then is damped
+            ring = length + 1.2
+            return s.pluck(f, ring, brightness=0.5) * s.attack_release(s.samples(ring), 0.001, 0.6)
         if kind == "mallet":
             return s.mallet(f, length + 0.8, hardness=0.35)
         if kind == "bell":
@@ -347,7 +349,7 @@ def render(piece):
     for time, part, midi, dur, velocity, pan in composer.score.notes:
         s.place(mix, voices.render(part, midi, dur), s.samples(time), LEVELS[part] * velocity, pan)
     wet = s.reverb(mix, rng, 0.32, decay_time=2.8, brightness_hz=5000.0)
-    # Mastering: the same loudness for every track, peaks kept well below full scale.
+    # Mastering: the same loudness for every track; a peak above 0.8 lowers the whole track instead.
     wet *= 0.085 / np.sqrt(np.mean(wet ** 2))
     wet = s.normalise(wet, min(0.8, np.abs(wet).max()))
     return s.fade(wet, 0.01, 2.5)

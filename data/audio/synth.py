@@ -4,16 +4,13 @@ Every voice is computed over whole numpy arrays (no per-sample Python loops), so
 track renders in seconds. Randomness always comes from a numpy Generator the caller seeds.
 """
 import io
+import os
 import subprocess
 import wave
 
 import numpy as np
 
 SR = 44100
-
-
-def seconds(n):
-    return n / SR
 
 
 def samples(sec):
@@ -59,10 +56,6 @@ def spectral_filter(sig, gain_of_hz, rate=SR):
 
 def lowpass_gain(cutoff, order=2):
     return lambda f: 1.0 / np.sqrt(1.0 + (f / cutoff) ** (2 * order))
-
-
-def highpass_gain(cutoff, order=2):
-    return lambda f: 1.0 / np.sqrt(1.0 + (cutoff / np.maximum(f, 1e-3)) ** (2 * order))
 
 
 def bandpass_gain(centre, width_octaves):
@@ -278,7 +271,10 @@ def wav_bytes(sig, rng):
 
 
 def write_ogg(path, sig, oggenc, quality, seed):
-    """Encodes sig as Ogg Vorbis through oggenc. A fixed stream serial keeps the file reproducible."""
+    """Encodes sig as Ogg Vorbis through oggenc. A fixed stream serial keeps the file reproducible;
+    the file appears under its name only once it is complete, so a failed run leaves nothing stale."""
     rng = np.random.default_rng(seed)
-    subprocess.run([oggenc, "-Q", "-q", str(quality), "-s", str(seed), "-o", str(path), "-"],
+    part = f"{path}.part"
+    subprocess.run([oggenc, "-Q", "-q", str(quality), "-s", str(seed), "-o", part, "-"],
                    input=wav_bytes(sig, rng), check=True)
+    os.replace(part, path)
