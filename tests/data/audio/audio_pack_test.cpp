@@ -135,7 +135,7 @@ const char* const kTracks[] = {"track01.ogg", "track02.ogg", "track03.ogg", "tra
 
 using EffectFile = AudioPackWith<Effect>;
 
-TEST_P(EffectFile, DecodesToAShortCleanSound) {
+TEST_P(EffectFile, DecodesCleanlyWithinItsLength) {
   const Effect& e = GetParam();
   const Pcm* pcm = decoded(e.file);
   ASSERT_NE(pcm, nullptr) << e.file << " is missing or does not decode";
