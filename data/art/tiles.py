@@ -400,8 +400,8 @@ def make_body(kind, top_col, side, side_dark, trim, seed):
     t = np.clip((ys - ty0) / (CH - ty0), 0, 1)[..., None]
     fill = np.asarray(side, np.float32) * (1 - t * 0.6) + np.asarray(side_dark, np.float32) * (t * 0.6)
     layer.paint(hull, fill)
-    seam = np.clip(A.shift(top, int(-1.3 * SS), int(1.3 * SS)) - top, 0, 1) * hull
-    layer.paint(seam, A.mix(top_col, side, 0.55), 0.9)
+    seam = np.clip(A.shift(top, int(-0.7 * SS), int(0.7 * SS)) - top, 0, 1) * hull
+    layer.paint(seam, A.mix(top_col, side, 0.35), 0.7)
     # top surface with a soft bevel and warm gradient
     grad = A.linear(layer, A.mix(top_col, (1, 1, 1, 1), 0.35), A.mix(top_col, side_dark, 0.08), 100)
     if kind == "bonus":

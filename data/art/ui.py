@@ -205,7 +205,8 @@ def jobs(res_dir, stage):
 
     # packs and level buttons
     add("Pack_button.png", lambda: window_button(340, 206, PACK_WINDOW, 16))
-    add("Levels_button.png", lambda: window_button(196, 136, LEVEL_WINDOW, 10, star_column=(150, 8, 190, 128)))
+    add("Levels_button.png", lambda: window_button(196, 136, LEVEL_WINDOW, 10, star_column=(150, 8, 190, 128),
+                                                             lock_sign=True))
     add("Exp_back.png", exp_plate)
     add("Lock.png", lock)
     add("Lock_flash.png", lambda: radial_flash(170, hexc("#fff0b0")))
@@ -299,9 +300,9 @@ def radial_flash(d, color, aspect=1.0):
     return layer.to_image()
 
 
-def window_button(w, h, win, r, star_column=None):
+def window_button(w, h, win, r, star_column=None, lock_sign=False):
     """A frame drawn over a picture: transparent window, gold-edged lacquered frame.
-    Frame 4 (locked) veils the window."""
+    Frame 4 (locked) veils the window, with a lock sign when the game draws none of its own."""
     wx0, wy0, wx1, wy1 = win
 
     def draw(layer, state):
@@ -328,6 +329,7 @@ def window_button(w, h, win, r, star_column=None):
             layer.paint(hole, (0, 0, 0, 1), 0.18)
         if state == 4:
             layer.paint(hole, hexc("#24140c"), 0.72)
+        if state == 4 and lock_sign:
             lk = layer.mask()
             cx, cy, s = (wx0 + wx1) / 2, (wy0 + wy1) / 2, min(wx1 - wx0, wy1 - wy0) * 0.45
             I.lock_body(lk, cx, cy, s)
