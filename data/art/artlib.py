@@ -123,18 +123,28 @@ def clean_alpha(img):
 
 
 class MaskPen:
-    """Draws anti-aliased shapes into a float mask at the layer's scale; coordinates in final pixels."""
+    """Draws anti-aliased shapes into a float mask at the layer's scale; coordinates in final pixels.
+    It keeps the bounding box of what it drew, so big canvases only convert the part that is used."""
 
     def __init__(self, layer):
         self.ss = layer.ss
         self.img = Image.new("L", (layer.W, layer.H), 0)
         self.d = ImageDraw.Draw(self.img)
+        self.box = None
+
+    def _grow(self, x0, y0, x1, y1):
+        b = (x0, y0, x1, y1) if self.box is None else (min(self.box[0], x0), min(self.box[1], y0),
+                                                        max(self.box[2], x1), max(self.box[3], y1))
+        self.box = b
 
     def _p(self, pts):
-        return [(x * self.ss, y * self.ss) for x, y in pts]
+        out = [(x * self.ss, y * self.ss) for x, y in pts]
+        self._grow(min(x for x, _ in out), min(y for _, y in out), max(x for x, _ in out), max(y for _, y in out))
+        return out
 
     def rect(self, x0, y0, x1, y1, r=0, fill=255):
         box = [x0 * self.ss, y0 * self.ss, x1 * self.ss - 1, y1 * self.ss - 1]
+        self._grow(*box)
         if r > 0:
             self.d.rounded_rectangle(box, radius=r * self.ss, fill=fill)
         else:
@@ -144,7 +154,9 @@ class MaskPen:
     def ellipse(self, cx, cy, rx, ry=None, fill=255):
         ry = rx if ry is None else ry
         s = self.ss
-        self.d.ellipse([(cx - rx) * s, (cy - ry) * s, (cx + rx) * s - 1, (cy + ry) * s - 1], fill=fill)
+        box = [(cx - rx) * s, (cy - ry) * s, (cx + rx) * s - 1, (cy + ry) * s - 1]
+        self._grow(*box)
+        self.d.ellipse(box, fill=fill)
         return self
 
     def ring(self, cx, cy, r_out, r_in):
@@ -157,23 +169,36 @@ class MaskPen:
         return self
 
     def line(self, pts, width, fill=255, joint="curve"):
-        self.d.line(self._p(pts), fill=fill, width=max(1, int(round(width * self.ss))), joint=joint)
+        w = max(1, int(round(width * self.ss)))
+        xy = self._p(pts)
+        self._grow(self.box[0] - w, self.box[1] - w, self.box[2] + w, self.box[3] + w)
+        self.d.line(xy, fill=fill, width=w, joint=joint)
         for x, y in (pts[0], pts[-1]):
             self.ellipse(x, y, width / 2, fill=fill)
         return self
 
     def text(self, x, y, s, size, font=SANS_BOLD, anchor="mm", fill=255, stroke=0, spacing=0):
         f = font_at(font, size * self.ss)
-        self.d.text((x * self.ss, y * self.ss), s, font=f, fill=fill, anchor=anchor,
-                    stroke_width=int(round(stroke * self.ss)), stroke_fill=fill,
-                    spacing=spacing * self.ss, align="center")
+        kw = dict(font=f, anchor=anchor, stroke_width=int(round(stroke * self.ss)), spacing=spacing * self.ss,
+                  align="center")
+        self._grow(*self.d.textbbox((x * self.ss, y * self.ss), s, **kw))
+        self.d.text((x * self.ss, y * self.ss), s, fill=fill, stroke_fill=fill, **kw)
         return self
 
     def get(self, blur=0.0):
-        img = self.img
+        out = np.zeros((self.img.height, self.img.width), np.float32)
+        if self.box is None:
+            return out
+        pad = 3 + int(blur * self.ss * 3)
+        x0, y0 = max(int(self.box[0]) - pad, 0), max(int(self.box[1]) - pad, 0)
+        x1, y1 = min(int(self.box[2]) + pad + 1, self.img.width), min(int(self.box[3]) + pad + 1, self.img.height)
+        if x1 <= x0 or y1 <= y0:
+            return out
+        img = self.img.crop((x0, y0, x1, y1))
         if blur > 0:
             img = img.filter(ImageFilter.GaussianBlur(blur * self.ss))
-        return np.asarray(img, np.float32) / 255.0
+        out[y0:y1, x0:x1] = np.asarray(img, np.float32) / 255.0
+        return out
 
 
 _FONTS = {}
@@ -241,8 +266,11 @@ def shade(rgb, light):
 # --- fills -------------------------------------------------------------------------------------
 
 def grid(layer):
-    ys, xs = np.mgrid[0:layer.H, 0:layer.W].astype(np.float32)
-    return xs / layer.ss, ys / layer.ss
+    """Final-pixel x and y of every drawing pixel (kept on the layer; do not modify)."""
+    if getattr(layer, "_grid", None) is None:
+        ys, xs = np.mgrid[0:layer.H, 0:layer.W].astype(np.float32)
+        layer._grid = (xs / layer.ss, ys / layer.ss)
+    return layer._grid
 
 
 def linear(layer, c0, c1, angle_deg=90, x0=None, x1=None):

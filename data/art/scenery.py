@@ -189,39 +189,43 @@ def bamboo(layer, x, top, bottom, w, color, node_col, seed=0, leaves=True):
         layer.paint(lv.get(), A.mix(color, hexc("#2f5a1a"), 0.4))
 
 
-def branch(layer, x, y, angle, length, width, depth, rng, wood_col, blossom, blossoms):
-    """A recursive cherry branch; blossoms collected to draw afterwards."""
+def branch(wood, x, y, angle, length, width, depth, rng, blossoms):
+    """A recursive cherry branch drawn into the `wood` pen; blossoms are collected to draw afterwards."""
     x2 = x + math.cos(angle) * length
     y2 = y + math.sin(angle) * length
     mid = ((x + x2) / 2 + rng.uniform(-0.12, 0.12) * length, (y + y2) / 2 + rng.uniform(-0.12, 0.12) * length)
-    layer.paint(layer.mask().line([(x, y), mid, (x2, y2)], width).get(), wood_col)
+    wood.line([(x, y), mid, (x2, y2)], width)
     if depth == 0 or width < 1.2:
         for _ in range(3):
             blossoms.append((x2 + rng.uniform(-14, 14), y2 + rng.uniform(-12, 12), rng.uniform(4, 8)))
         return
     for _ in range(2 if depth > 1 else 3):
-        branch(layer, x2, y2, angle + rng.uniform(-0.7, 0.7), length * rng.uniform(0.55, 0.78), width * 0.62,
-               depth - 1, rng, wood_col, blossom, blossoms)
+        branch(wood, x2, y2, angle + rng.uniform(-0.7, 0.7), length * rng.uniform(0.55, 0.78), width * 0.62,
+               depth - 1, rng, blossoms)
     if depth <= 2:
         blossoms.append((mid[0], mid[1], rng.uniform(4, 7)))
 
 
-def blossom(layer, x, y, r, col, centre=hexc("#c23b62")):
-    p = layer.mask()
+def blossom(pen, x, y, r):
     for k in range(5):
         a = k * 2 * math.pi / 5
-        p.ellipse(x + math.cos(a) * r * 0.55, y + math.sin(a) * r * 0.55, r * 0.5)
-    layer.paint(p.get(), col)
-    layer.paint(layer.mask().ellipse(x, y, r * 0.22).get(), centre)
+        pen.ellipse(x + math.cos(a) * r * 0.55, y + math.sin(a) * r * 0.55, r * 0.5)
 
 
 def cherry_tree(layer, x, y, angle, length, width, seed, wood_col=hexc("#3a2216"), col=hexc("#f7c3d2")):
     rng = np.random.RandomState(seed)
     blossoms = []
-    branch(layer, x, y, angle, length, width, 5, rng, wood_col, col, blossoms)
+    wood = layer.mask()
+    branch(wood, x, y, angle, length, width, 5, rng, blossoms)
+    layer.paint(wood.get(), wood_col)
+    pens = [layer.mask() for _ in range(3)]
+    centres = layer.mask()
     for bx, by, r in blossoms:
-        shade = A.mix(col, (1, 1, 1, 1), rng.uniform(0, 0.4))
-        blossom(layer, bx, by, r, shade)
+        blossom(pens[rng.randint(3)], bx, by, r)
+        centres.ellipse(bx, by, r * 0.22)
+    for k, pen in enumerate(pens):
+        layer.paint(pen.get(), A.mix(col, (1, 1, 1, 1), k * 0.18))
+    layer.paint(centres.get(), hexc("#c23b62"))
 
 
 def petals(layer, n, seed, col=hexc("#f7c3d2"), area=None):

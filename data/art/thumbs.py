@@ -98,9 +98,9 @@ def render(tiles, pack, level):
         x0, y0, x1, y1 = [v * SS for v in (cx - tw / 2, cy - th / 2, cx + tw / 2 - 0.8, cy + th / 2 - 0.8)]
         r = tw * 0.18 * SS
         d.rounded_rectangle([x0 - step * SS, y0 + step * SS, x1 - step * SS, y1 + step * SS], r, fill=(110, 62, 28, 255))
-        shade = int(232 - 14 * (top_layer - layer))
-        d.rounded_rectangle([x0, y0, x1, y1], r, fill=(255, shade + 12, shade - 18, 255), outline=(150, 100, 60, 255),
-                            width=max(1, SS // 2))
+        dim = 14 * (top_layer - layer)      # lower layers a little darker, so the stacking reads
+        d.rounded_rectangle([x0, y0, x1, y1], r, fill=(250 - dim, 240 - dim, 214 - dim, 255),
+                            outline=(150, 100, 60, 255), width=max(1, SS // 2))
     badge_r = 11 * SS
     bx, by = (wx0 + 14) * SS, (wy1 - 14) * SS
     d.ellipse([bx - badge_r, by - badge_r, bx + badge_r, by + badge_r], fill=(120, 28, 20, 240),
