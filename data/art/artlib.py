@@ -1,7 +1,7 @@
 """Drawing helpers shared by the art generators: supersampled layers, masks, materials, text.
 
-Layers are premultiplied RGBA float arrays (0..1) at the drawing scale (fills are given as straight colours) and are reduced to
-the final size with premultiplied-alpha filtering, so edges come out clean.
+Layers are premultiplied RGBA float arrays (0..1) at the drawing scale (fills are given as straight
+colours) and are reduced to the final size with premultiplied-alpha filtering, so edges come out clean.
 """
 import os
 

@@ -87,7 +87,8 @@ class Pictures(unittest.TestCase):
         kind = rule[0]
         if kind == "strip":
             cols, rows = rule[1], rule[2]
-            self.assertTrue(w % cols == 0 and h % rows == 0, "%s: %dx%d does not divide into %dx%d" % (name, w, h, cols, rows))
+            self.assertTrue(w % cols == 0 and h % rows == 0,
+                            "%s: %dx%d does not divide into %dx%d" % (name, w, h, cols, rows))
         elif kind == "frame":
             self.assertEqual((w, h), (rule[1] * rule[2], rule[3]), name)
         elif kind == "size":

@@ -235,8 +235,9 @@ def petals(layer, n, seed, col=hexc("#f7c3d2"), area=None):
     for _ in range(n):
         x, y, r = rng.uniform(x0, x1), rng.uniform(y0, y1), rng.uniform(2, 4.5)
         a = rng.uniform(0, math.pi)
-        p.poly([(x + math.cos(a) * r * 1.4, y + math.sin(a) * r * 1.4), (x - math.sin(a) * r * 0.6, y + math.cos(a) * r * 0.6),
-                (x - math.cos(a) * r * 1.4, y - math.sin(a) * r * 1.4), (x + math.sin(a) * r * 0.6, y - math.cos(a) * r * 0.6)])
+        ca, sa = math.cos(a) * r, math.sin(a) * r
+        p.poly([(x + ca * 1.4, y + sa * 1.4), (x - sa * 0.6, y + ca * 0.6), (x - ca * 1.4, y - sa * 1.4),
+                (x + sa * 0.6, y - ca * 0.6)])
     layer.paint(p.get(), col, 0.85)
 
 
@@ -263,7 +264,8 @@ def shadoof(layer, x, ground, s, color, gold=None):
     p.line([(bx0, by0), (bx1, by1)], s * 0.025)
     p.ellipse(bx0 - s * 0.02, by0 + s * 0.02, s * 0.08)
     p.line([(bx1, by1), (bx1, ground - s * 0.25)], s * 0.008)
-    p.poly([(bx1 - s * 0.05, ground - s * 0.25), (bx1 + s * 0.05, ground - s * 0.25), (bx1 + s * 0.035, ground - s * 0.15),
+    p.poly([(bx1 - s * 0.05, ground - s * 0.25), (bx1 + s * 0.05, ground - s * 0.25),
+            (bx1 + s * 0.035, ground - s * 0.15),
             (bx1 - s * 0.035, ground - s * 0.15)])
     layer.paint(p.get(), color)
     if gold is not None:
@@ -367,7 +369,8 @@ def phoenix(layer, cx, cy, s, body_col, wing_col, tail_col, seed=0):
     layer.paint(bd.get(), body_col)
     crest = layer.mask()
     for k in range(3):
-        crest.line([(cx + s * 0.52, cy - s * 0.46), (cx + s * (0.44 - k * 0.07), cy - s * (0.64 + k * 0.03))], s * 0.018)
+        tip = (cx + s * (0.44 - k * 0.07), cy - s * (0.64 + k * 0.03))
+        crest.line([(cx + s * 0.52, cy - s * 0.46), tip], s * 0.018)
         crest.ellipse(cx + s * (0.44 - k * 0.07), cy - s * (0.64 + k * 0.03), s * 0.025)
     layer.paint(crest.get(), tail_col)
     layer.paint(layer.mask().ellipse(cx + s * 0.55, cy - s * 0.41, s * 0.014).get(), (0.1, 0.05, 0, 1))
@@ -438,12 +441,14 @@ def dragon(layer, pts, width, body_col, belly_col, spine_col, seed=0):
 def figure(layer, x, ground, s, color, hat=True, staff=False, beard=False, bundle=False, arms_up=False):
     """A robed traveller silhouette standing at (x, ground), height about s."""
     p = layer.mask()
-    p.poly([(x - s * 0.2, ground), (x + s * 0.2, ground), (x + s * 0.1, ground - s * 0.62), (x - s * 0.1, ground - s * 0.62)])
+    shoulders = ground - s * 0.62
+    p.poly([(x - s * 0.2, ground), (x + s * 0.2, ground), (x + s * 0.1, shoulders), (x - s * 0.1, shoulders)])
     p.ellipse(x, ground - s * 0.72, s * 0.09)
     if hat:
         p.poly([(x - s * 0.22, ground - s * 0.74), (x + s * 0.22, ground - s * 0.74), (x, ground - s * 0.92)])
     if beard:
-        p.poly([(x - s * 0.05, ground - s * 0.68), (x + s * 0.06, ground - s * 0.68), (x + s * 0.02, ground - s * 0.45)])
+        chin = ground - s * 0.68
+        p.poly([(x - s * 0.05, chin), (x + s * 0.06, chin), (x + s * 0.02, ground - s * 0.45)])
     if staff:
         p.line([(x + s * 0.2, ground), (x + s * 0.24, ground - s * 0.95)], s * 0.025)
         p.line([(x + s * 0.08, ground - s * 0.5), (x + s * 0.21, ground - s * 0.55)], s * 0.05)

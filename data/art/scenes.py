@@ -350,7 +350,8 @@ def comic_finish():
     S.sky(L, [(0, hexc("#0a1430")), (0.5, hexc("#2a4a80")), (0.8, hexc("#e0906a")), (1, hexc("#f6c080"))])
     S.stars(L, 120, 95, 300)
     S.ridge(L, 600, 220, hexc("#3a4a7a"), 96, 0.55, 320, haze=hexc("#c0787a"))
-    pts = [(760 - t * 560 + math.sin(t * 8) * 50, 140 + t * 300 + math.sin(t * 6 + 1) * 60) for t in np.linspace(0, 1, 100)]
+    pts = [(760 - t * 560 + math.sin(t * 8) * 50, 140 + t * 300 + math.sin(t * 6 + 1) * 60)
+           for t in np.linspace(0, 1, 100)]
     S.dragon(L, pts, 56, hexc("#2f86c8"), hexc("#dff0f6"), hexc("#f0c04a"), 97)
     for cx, cy, s in ((150, 560, 150), (520, 620, 180), (880, 580, 160)):
         S.cloud_layer(L, cx, cy, s, hexc("#f6d6c0", 0.9), hexc("#a0606a"))

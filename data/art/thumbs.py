@@ -7,7 +7,6 @@ import os
 import re
 import xml.etree.ElementTree as ET
 
-import numpy as np
 from PIL import Image, ImageDraw
 
 import artlib as A
@@ -97,7 +96,8 @@ def render(tiles, pack, level):
         cy = oy + ((y - min(ys)) / 2 + 0.5) * th - layer * step
         x0, y0, x1, y1 = [v * SS for v in (cx - tw / 2, cy - th / 2, cx + tw / 2 - 0.8, cy + th / 2 - 0.8)]
         r = tw * 0.18 * SS
-        d.rounded_rectangle([x0 - step * SS, y0 + step * SS, x1 - step * SS, y1 + step * SS], r, fill=(110, 62, 28, 255))
+        side = [x0 - step * SS, y0 + step * SS, x1 - step * SS, y1 + step * SS]
+        d.rounded_rectangle(side, r, fill=(110, 62, 28, 255))
         dim = 14 * (top_layer - layer)      # lower layers a little darker, so the stacking reads
         d.rounded_rectangle([x0, y0, x1, y1], r, fill=(250 - dim, 240 - dim, 214 - dim, 255),
                             outline=(150, 100, 60, 255), width=max(1, SS // 2))

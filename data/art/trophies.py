@@ -35,8 +35,9 @@ def pedestal(layer, tone):
 
 def medal(layer, cx, cy, r, tone, inner):
     ribbon = layer.mask()
-    ribbon.poly([(cx - r * 0.9, cy - r * 2.2), (cx - r * 0.25, cy - r * 2.2), (cx + r * 0.3, cy - r * 0.5), (cx - r * 0.3, cy - r * 0.3)])
-    ribbon.poly([(cx + r * 0.9, cy - r * 2.2), (cx + r * 0.25, cy - r * 2.2), (cx - r * 0.3, cy - r * 0.5), (cx + r * 0.3, cy - r * 0.3)])
+    for d in (-1, 1):
+        ribbon.poly([(cx + d * r * 0.9, cy - r * 2.2), (cx + d * r * 0.25, cy - r * 2.2),
+                     (cx - d * r * 0.3, cy - r * 0.5), (cx + d * r * 0.3, cy - r * 0.3)])
     rm = ribbon.get()
     layer.paint(rm, A.lacquer(layer, rm, inner, relief=1.5))
     disc = layer.mask().ellipse(cx, cy, r).get()

@@ -1,6 +1,4 @@
 """The interface kit in data/btns: five-frame buttons, panels, plates, icons, bars, rings, masks."""
-import math
-
 import numpy as np
 from PIL import Image
 
@@ -401,7 +399,7 @@ def side_up_layer():
 def exp_box():
     w, h = 212, 76
     layer = A.Layer(w, h, SS)
-    inner = body(layer, 3, 3, w - 3, h - 3, 16, "ink", 0)
+    body(layer, 3, 3, w - 3, h - 3, 16, "ink", 0)
     track = layer.mask().rect(18, 42, w - 18, 60, r=8).get()
     layer.paint(track, A.lacquer(layer, track, hexc("#150b06"), relief=-1.5))
     return layer.to_image()
@@ -673,7 +671,6 @@ def ring_sheet(d, r_in, r_out, fill_col, back_col, back=False):
         layer = A.Layer(d, d, SS)
         xs, ys = A.grid(layer)
         dx, dy = xs - d / 2, ys - d / 2
-        rr = np.hypot(dx, dy)
         band = layer.mask().ring(d / 2, d / 2, r_out, r_in).get()
         A.drop_shadow(layer, band, 0, 1, 1.5, 0.5)
         layer.paint(band, A.lacquer(layer, band, back_col, relief=-1.2))
@@ -707,8 +704,9 @@ def multiplier_numbers(selected):
         layer = A.Layer(fw, fh, SS)
         m = layer.mask().text(fw / 2, fh / 2, "x%d" % k, 17 if k < 10 else 15, A.SANS_BOLD).get()
         if selected:
-            A.glow(layer, m, 2.5, hexc("#fff1a0"), 1.0, gain=3)
-            A.emboss_paint(layer, m, hexc("#fffbe8"), relief=0.8)
+            A.glow(layer, m, 2.2, hexc("#ff9a2a"), 0.9, gain=2)
+            layer.paint(A.outline(m, 1.2 * layer.ss), hexc("#5a1a08"))
+            A.emboss_paint(layer, m, hexc("#fff6d8"), relief=0.8)
         else:
             A.drop_shadow(layer, m, 0, 1, 1, 0.7)
             A.emboss_paint(layer, m, hexc("#ffd66e"), relief=0.8)
