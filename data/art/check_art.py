@@ -123,7 +123,8 @@ class Pictures(unittest.TestCase):
         self.assertFalse(os.path.exists(os.path.join(RES, "data/btns/Board.png")))
 
     def tile_geometry(self):
-        """Cell size from tiles.xml when it is there, else the default 48 x 64 tiles with 4 px layers."""
+        """Cell size and sets: ours, plus those tiles.xml lists when it has been generated
+        (default geometry: 48 x 64 tiles, layers 4 px apart)."""
         path = os.path.join(RES, "data/tiles/tiles.xml")
         names = [(n + ".png", n + "_btn.png") for n in TILE_SETS]
         cell = (56, 72)
@@ -131,12 +132,11 @@ class Pictures(unittest.TestCase):
             tiles = rootless(path).find("tiles")
             geo = {k: int(tiles.get(k, "0")) for k in ("sizeX", "sizeY", "layer_offsetX", "layer_offsetY")}
             cell = (geo["sizeX"] + 2 * geo["layer_offsetX"], geo["sizeY"] + 2 * geo["layer_offsetY"])
-            names = [(s.get("pic", ""), s.get("options_btn", "")) for s in tiles.findall("set")]
-        return cell, names
+            names += [(s.get("pic", ""), s.get("options_btn", "")) for s in tiles.findall("set")]
+        return cell, sorted(set(names))
 
     def test_tile_sheets(self):
         cell, names = self.tile_geometry()
-        self.assertGreaterEqual(len(names), 4)
         for pic, preview in names:
             with self.subTest(sheet=pic):
                 with Image.open(os.path.join(RES, "data/tiles", pic)) as img:

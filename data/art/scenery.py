@@ -439,26 +439,37 @@ def dragon(layer, pts, width, body_col, belly_col, spine_col, seed=0):
 
 
 def figure(layer, x, ground, s, color, hat=True, staff=False, beard=False, bundle=False, arms_up=False):
-    """A robed traveller silhouette standing at (x, ground), height about s."""
+    """A robed figure cut from paper, standing at (x, ground), about s tall."""
     p = layer.mask()
-    shoulders = ground - s * 0.62
-    p.poly([(x - s * 0.2, ground), (x + s * 0.2, ground), (x + s * 0.1, shoulders), (x - s * 0.1, shoulders)])
-    p.ellipse(x, ground - s * 0.72, s * 0.09)
+    sh = ground - s * 0.6                    # shoulders
+    p.poly([(x - s * 0.23, ground), (x - s * 0.15, ground - s * 0.04), (x - s * 0.14, sh + s * 0.05),
+            (x - s * 0.1, sh), (x + s * 0.1, sh), (x + s * 0.14, sh + s * 0.05), (x + s * 0.15, ground - s * 0.04),
+            (x + s * 0.23, ground)])
+    for d in (-1, 1):
+        p.ellipse(x + d * s * 0.07, ground, s * 0.06, s * 0.025)
+        if not arms_up:
+            p.poly([(x + d * s * 0.1, sh), (x + d * s * 0.16, sh + s * 0.04), (x + d * s * 0.25, sh + s * 0.27),
+                    (x + d * s * 0.13, sh + s * 0.3)])
+    p.rect(x - s * 0.035, sh - s * 0.05, x + s * 0.035, sh + s * 0.01)
+    p.ellipse(x, ground - s * 0.72, s * 0.075, s * 0.085)
     if hat:
-        p.poly([(x - s * 0.22, ground - s * 0.74), (x + s * 0.22, ground - s * 0.74), (x, ground - s * 0.92)])
+        p.ellipse(x, ground - s * 0.76, s * 0.2, s * 0.03)
+        p.poly([(x - s * 0.17, ground - s * 0.765), (x + s * 0.17, ground - s * 0.765), (x, ground - s * 0.9)])
+    else:
+        p.ellipse(x, ground - s * 0.81, s * 0.04)
     if beard:
-        chin = ground - s * 0.68
+        chin = ground - s * 0.67
         p.poly([(x - s * 0.05, chin), (x + s * 0.06, chin), (x + s * 0.02, ground - s * 0.45)])
     if staff:
-        p.line([(x + s * 0.2, ground), (x + s * 0.24, ground - s * 0.95)], s * 0.025)
-        p.line([(x + s * 0.08, ground - s * 0.5), (x + s * 0.21, ground - s * 0.55)], s * 0.05)
+        p.line([(x + s * 0.26, ground), (x + s * 0.3, ground - s * 0.95)], s * 0.025)
+        p.ellipse(x + s * 0.305, ground - s * 0.97, s * 0.035)
     if bundle:
-        p.ellipse(x - s * 0.16, ground - s * 0.5, s * 0.11, s * 0.09)
-        p.line([(x - s * 0.05, ground - s * 0.6), (x - s * 0.25, ground - s * 0.35)], s * 0.02)
+        p.ellipse(x - s * 0.17, sh + s * 0.06, s * 0.11, s * 0.09)
+        p.line([(x - s * 0.05, sh - s * 0.02), (x - s * 0.26, sh + s * 0.2)], s * 0.02)
     if arms_up:
         for d in (-1, 1):
-            p.line([(x + d * s * 0.06, ground - s * 0.58), (x + d * s * 0.22, ground - s * 0.8),
-                    (x + d * s * 0.26, ground - s * 0.95)], s * 0.05)
+            p.line([(x + d * s * 0.08, sh + s * 0.02), (x + d * s * 0.22, sh - s * 0.2),
+                    (x + d * s * 0.26, sh - s * 0.35)], s * 0.06)
     layer.paint(p.get(), color)
 
 
