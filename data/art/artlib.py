@@ -323,19 +323,27 @@ def tint(arr_rgb_or_color, amount, layer):
     return out
 
 
-def wood(layer, light, dark, seed, vertical=False, rings=14.0):
-    """Warm wood grain: stretched noise bent into rings."""
-    h, w = layer.H, layer.W
-    n = noise((h, w), max(w, h) / 5, seed, 2)
+def streaks(shape, stretch, seed, vertical):
+    """Noise stretched `stretch` times along one axis: fibres of wood or brush strokes."""
+    h, w = shape
+    rng = np.random.RandomState(seed)
     if vertical:
-        xs = np.linspace(0, 1, w, dtype=np.float32)[None, :]
-        fine = noise((h, w), 6 * layer.ss, seed + 1, 1)
-        g = np.sin((xs * rings + n * 3.0) * np.pi * 2) * 0.5 + 0.5
+        small = rng.rand(max(2, int(h / stretch)), w).astype(np.float32)
     else:
-        ys = np.linspace(0, 1, h, dtype=np.float32)[:, None]
-        fine = noise((h, w), 6 * layer.ss, seed + 1, 1)
-        g = np.sin((ys * rings + n * 3.0) * np.pi * 2) * 0.5 + 0.5
-    t = np.clip(g ** 2.2 * 0.75 + fine * 0.25, 0, 1)[..., None]
+        small = rng.rand(h, max(2, int(w / stretch))).astype(np.float32)
+    return np.asarray(Image.fromarray(small, "F").resize((w, h), Image.BICUBIC), np.float32)
+
+
+def wood(layer, light, dark, seed, vertical=False, rings=14.0):
+    """Warm wood grain: bent growth rings, long fibres and a little figure."""
+    h, w = layer.H, layer.W
+    bend = noise((h, w), max(w, h) / 3, seed, 3)
+    axis = np.linspace(0, 1, w if vertical else h, dtype=np.float32)
+    u = axis[None, :] if vertical else axis[:, None]
+    g = np.sin((u * rings + bend * 2.2) * np.pi * 2) * 0.5 + 0.5
+    fibres = streaks((h, w), 60 * layer.ss, seed + 1, vertical)
+    figure = noise((h, w), 30 * layer.ss, seed + 2, 2)
+    t = np.clip(g ** 3 * 0.55 + fibres * 0.3 + (figure - 0.5) * 0.3 + 0.1, 0, 1)[..., None]
     return np.asarray(light, np.float32) * (1 - t) + np.asarray(dark, np.float32) * t
 
 

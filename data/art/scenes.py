@@ -54,6 +54,11 @@ def room_crane():
     S.water(L, 480, hexc("#f3cf8a"), hexc("#a8652e"), 12, 0.3)
     S.reflection(L, 540, 480, 60, hexc("#fff3c0"), 0.6)
     S.ridge(L, 560, 40, hexc("#7a4a22"), 13, 0.4, 220)
+    for k, y in enumerate((600, 640, 690, 750)):      # terraced fields catching the light
+        top = S.ridge(L, y, 22, A.mix(hexc("#c98a3a"), hexc("#6a3a18"), k / 3), 17 + k, 0.35, 260)
+        xs = np.arange(len(top)) / L.ss
+        edge = L.mask().line(list(zip(xs[::8], top[::8])), 1.4).get()
+        L.paint(edge, hexc("#ffd98a"), 0.6)
     S.reeds(L, 0, 300, 768, 160, hexc("#4a2a12"), 14)
     S.reeds(L, 760, 1024, 768, 140, hexc("#4a2a12"), 15)
     S.shadoof(L, 150, 640, 330, hexc("#3a200e"), gold=hexc("#f2c66a"))
@@ -188,10 +193,14 @@ def screen_back():
     return L
 
 
-def loading_back():
+def loading_back(path):
+    """The title scene, dimmed, with the logo; the loading screen prints its percentage below."""
     L = title_screen()
     L.paint(np.ones((L.H, L.W), np.float32), (0.05, 0.02, 0.03, 1), 0.45)
-    return L
+    img = finish(L)
+    mark = logo()
+    img.alpha_composite(mark, ((W - mark.width) // 2, 250))
+    A.save(img, path, 88)
 
 
 def logo():
@@ -377,7 +386,7 @@ def jobs(res_dir, stage):
     out += [
         ("title", save_layer, (title_screen, stage + "/title_screen.jpg")),
         ("screen_back", save_layer, (screen_back, stage + "/screen_back.jpg")),
-        ("loading", save_layer, (loading_back, logos + "/loading_back.jpg")),
+        ("loading", loading_back, (logos + "/loading_back.jpg",)),
         ("splash", save_layer, (splash, logos + "/splash.png")),
         ("logo", save_image, (logo, logos + "/logo.png")),
         ("comic1", save_image, (lambda: comic_panel(607, 485, 87, comic1), stage + "/Comic1.png")),

@@ -358,11 +358,6 @@ def side_back():
     for y in (60, 250, 660):
         band = layer.mask().rect(12, y, w - 34, y + 3, r=1.5).get()
         layer.paint(band, PAL["gold"], 0.7)
-    lat = layer.mask()
-    for y in range(290, 640, 28):
-        for x in range(22, 220, 28):
-            lat.rect(x, y, x + 22, y + 22, r=3)
-    layer.paint(lat.get(), (0, 0, 0, 1), 0.12)
     return layer.to_image()
 
 
