@@ -77,7 +77,7 @@ def render(tiles, pack, level):
     for y in range(wy0 * SS, wy1 * SS):
         t = (y - wy0 * SS) / ((wy1 - wy0) * SS)
         c = tuple(int(255 * (a + (b - a) * t)) for a, b in zip(top[:3], bottom[:3]))
-        d.line([(wx0 * SS, y), (wx1 * SS, y)], fill=c + (255,))
+        d.line([(wx0 * SS, y), (wx1 * SS - 1, y)], fill=c + (255,))
     xs = [x for x, _, _ in tiles]
     ys = [y for _, y, _ in tiles]
     top_layer = max(l for _, _, l in tiles)
