@@ -211,10 +211,6 @@ def font_at(name, px):
     return _FONTS[key]
 
 
-def text_width(s, size, font=SANS_BOLD):
-    f = font_at(font, size * 4)
-    x0, _, x1, _ = f.getbbox(s)
-    return (x1 - x0) / 4.0
 
 
 # --- mask arithmetic ---------------------------------------------------------------------------

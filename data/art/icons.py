@@ -109,8 +109,6 @@ def coin(p, cx, cy, s):
     p.ellipse(cx, cy, s * 0.4)
 
 
-def coin_hole(p, cx, cy, s):
-    p.rect(cx - s * 0.1, cy - s * 0.1, cx + s * 0.1, cy + s * 0.1, fill=0)
 
 
 def star(p, cx, cy, s, inner=0.45):

@@ -97,10 +97,6 @@ def icon_content(fn, cx, cy, s, color=CREAM, **kw):
     return content
 
 
-def text_content(text, cx, cy, size, font=A.SERIF_BOLD, color=CREAM):
-    def content(layer, state):
-        emblem(layer, layer.mask().text(cx, cy, text, size, font).get(), state, color)
-    return content
 
 
 # --- panels ----------------------------------------------------------------------------------------
