@@ -211,8 +211,6 @@ def font_at(name, px):
     return _FONTS[key]
 
 
-
-
 # --- mask arithmetic ---------------------------------------------------------------------------
 
 def blur(mask, radius_px):

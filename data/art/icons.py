@@ -109,8 +109,6 @@ def coin(p, cx, cy, s):
     p.ellipse(cx, cy, s * 0.4)
 
 
-
-
 def star(p, cx, cy, s, inner=0.45):
     pts = []
     for i in range(10):

@@ -97,8 +97,6 @@ def icon_content(fn, cx, cy, s, color=CREAM, **kw):
     return content
 
 
-
-
 # --- panels ----------------------------------------------------------------------------------------
 
 def corner_ornament(p, x, y, sx, sy, s):
