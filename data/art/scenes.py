@@ -323,7 +323,12 @@ def comic3(L):
         L.paint(m, A.gold(L, m, relief=2))
         L.paint(L.mask().ellipse(x, y, 18).get(), c)
     mx = w - 120
-    L.paint(L.mask().poly([(mx - 110, h * 0.75), (mx, h * 0.12), (mx + 110, h * 0.75)]).get(), hexc("#6a4a3a"))
+    peak = [(mx - 130, h * 0.78), (mx - 60, h * 0.36), (mx - 35, h * 0.42), (mx, h * 0.12), (mx + 30, h * 0.3),
+            (mx + 55, h * 0.26), (mx + 130, h * 0.78)]
+    L.paint(L.mask().poly(peak).get(), A.linear(L, hexc("#7a5a48"), hexc("#4a3026"), 0, mx - 130, mx + 130))
+    snow = [(mx - 32, h * 0.25), (mx, h * 0.12), (mx + 24, h * 0.27), (mx + 8, h * 0.24), (mx - 6, h * 0.3),
+            (mx - 18, h * 0.24)]
+    L.paint(L.mask().poly(snow).get(), hexc("#fbf3e0"))
     dp = [(mx - 60 + math.cos(t) * 70, h * 0.35 + math.sin(t * 1.5) * 40 - t * 6) for t in np.linspace(0, 5, 40)]
     S.dragon(L, dp, 16, hexc("#3a6a9a"), hexc("#cfe0ea"), hexc("#d8b04a"), 86)
     frame = L.mask().rect(6, 6, w - 6, h - 6, r=6).rect(10, 10, w - 10, h - 10, r=4, fill=0).get()
