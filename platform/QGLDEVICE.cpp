@@ -438,9 +438,10 @@ void QC_GL_DEVICE::fSetTransform(QE_TRANSFORM kind, const QS_MATRIX4& matrix) {
 }
 
 QH_TEXTURE QC_GL_DEVICE::fCreateTexture(int width, int height, QE_FORMAT format, const void* pixels) {
+  if (!m_context || width <= 0 || height <= 0) return 0;
   GLint largest = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
-  if (!m_context || width <= 0 || height <= 0 || width > largest || height > largest) return 0;
+  if (width > largest || height > largest) return 0;
   const GLenum layout = format == QE_FORMAT::ARGB ? GL_BGRA : GL_RGBA;
   std::vector<uint8_t> clear;
   if (!pixels) {

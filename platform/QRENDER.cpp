@@ -62,6 +62,10 @@ int QC_RENDER::fInit(std::unique_ptr<QC_RENDER_DEVICE> device, float nearPlane, 
   m_device = std::move(device);
   // The first resolution is applied whatever it is: it is what creates the device.
   sApplyResolution(1024, 768, false, false);
+  if (!m_deviceMade) {
+    m_device.reset();  // without a device the renderer draws nothing and refuses every frame
+    return -1;
+  }
   m_defaultTexture = fTextureCreate(16, 16);
   if (!m_defaultTexture) return -1;
   fSetScene2D();

@@ -282,4 +282,22 @@ TEST_F(GlRender, StretchedFullScreenLetterboxes) {
   render->fEndScene();
 }
 
+TEST_F(GlRender, WindowWithoutOpenGlGivesNoDevice) {
+  SDL_Window* plain = SDL_CreateWindow("no gl", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
+  ASSERT_NE(plain, nullptr) << SDL_GetError();
+  {
+    QC_RENDER other;
+    EXPECT_EQ(other.fInit(plain, 0.1f, 0), -1);
+    EXPECT_EQ(other.fBeginScene(), -1);
+    EXPECT_EQ(other.fTextureCreate(4, 4), nullptr);
+    QC_RENDER none;
+    EXPECT_EQ(none.fInit(static_cast<SDL_Window*>(nullptr), 0.1f, 0), -1);
+  }
+  SDL_DestroyWindow(plain);
+  render->fSetClearColor(0xFF0000FF);  // the renderer that has a device still draws
+  ASSERT_EQ(render->fBeginScene(), 1);
+  EXPECT_EQ(rgb(1, 1), 0x0000FFu);
+  render->fEndScene();
+}
+
 }  // namespace
