@@ -28,6 +28,7 @@ struct QS_DEVICE_CALL {
   QS_COLOR colour{0};            // CLEAR
   float depth = 0;               // CLEAR
   uint8_t stencil = 0;           // CLEAR
+  QS_MATRIX4 world, view, projection;  // DRAW, DRAW_POINTS: the transforms in effect
   QE_PRIMITIVE primitive{};      // DRAW
   int primitiveCount = 0;        // DRAW
   std::vector<QS_VERTEX3> vertices;      // DRAW
@@ -100,6 +101,7 @@ class QC_REC_DEVICE final : public QC_RENDER_DEVICE {
 
   std::map<QH_TEXTURE, std::vector<uint8_t>> m_textures;
   std::map<QE_STATE, int32_t> m_states;
+  QS_MATRIX4 m_world, m_view, m_projection;
   uint32_t m_nextHandle = 1;
 };
 
