@@ -175,6 +175,7 @@ void validate(const Options& o) {
     fail("the outline width must be 0 to 64 pixels");
   if (o.spacing > 0 || o.spacing < -256) fail("the spacing must be 0 to -256 pixels");
   if (o.padding < 1 || o.padding > 64) fail("the padding must be 1 to 64 pixels");
+  if (o.lineHeight < 0 || o.lineHeight > 1024) fail("the line height must be 0 (the face's own) to 1024 pixels");
 }
 
 }  // namespace
@@ -221,7 +222,9 @@ Font makeFont(const Options& options) {
   font.pixelSize = options.pixelSize;
   font.outlineWidth = options.outlineWidth;
   font.base = ascender + grow;
-  font.lineHeight = std::max(static_cast<int>(std::lround(m.height / 64.0)), ascender + descender) + 2 * grow;
+  font.lineHeight = options.lineHeight > 0
+                        ? options.lineHeight
+                        : std::max(static_cast<int>(std::lround(m.height / 64.0)), ascender + descender) + 2 * grow;
 
   const int marginLeft = -options.spacing / 2, marginRight = -options.spacing - marginLeft;
   std::vector<Shape> shapes;
@@ -467,6 +470,8 @@ Command parseCommandLine(const std::vector<std::string>& args) {
       cmd.options.spacing = number<int>(option, value);
     } else if (option == "--padding") {
       cmd.options.padding = number<int>(option, value);
+    } else if (option == "--line-height") {
+      cmd.options.lineHeight = number<int>(option, value);
     } else if (option == "--chars") {
       const auto codes = decodeUtf8(value);
       extra.insert(extra.end(), codes.begin(), codes.end());
@@ -488,9 +493,10 @@ Command parseCommandLine(const std::vector<std::string>& args) {
 const char* const kUsage =
     "usage: qel_fontmaker --font FILE.ttf --size PIXELS --description OUT.fnt --page OUT.png\n"
     "         [--fill-page OUT.png] [--color AARRGGBB] [--outline PIXELS] [--outline-color AARRGGBB]\n"
-    "         [--spacing PIXELS] [--padding PIXELS] [--chars UTF8] [--chars-file FILE]\n"
+    "         [--spacing PIXELS] [--padding PIXELS] [--line-height PIXELS] [--chars UTF8] [--chars-file FILE]\n"
     "Renders Latin-1 and the extra characters into one page and its font description.\n"
     "--fill-page also writes the letters without outline into the same boxes.\n"
-    "--spacing is the (negative) letter spacing the font is drawn with; boxes widen to absorb it.\n";
+    "--spacing is the (negative) letter spacing the font is drawn with; boxes widen to absorb it.\n"
+    "--line-height replaces the face's own line height in the description.\n";
 
 }  // namespace fontmaker

@@ -25,6 +25,7 @@ struct Options {
   // spacing, so every box is widened by -spacing to keep letters at their natural distance.
   int spacing = 0;
   int padding = 2;               // transparent pixels between boxes and around the page's border
+  int lineHeight = 0;            // the description's line height; 0 takes the face's own
   std::vector<char32_t> codes;   // the space is always added
 };
 

@@ -2,13 +2,14 @@
 #     FONT <file.ttf> SIZE <pixels> DESCRIPTION <out.fnt> PAGE <out.png>
 #     [FILL_PAGE <out.png>]          # the same boxes, letters without outline
 #     [COLOR <AARRGGBB>] [OUTLINE <pixels>] [OUTLINE_COLOR <AARRGGBB>]
-#     [SPACING <pixels, 0 or negative>] [PADDING <pixels>]
+#     [SPACING <pixels, 0 or negative>] [PADDING <pixels>] [LINE_HEIGHT <pixels>]
 #     [CHARS <utf-8 text>] [CHARS_FILE <utf-8 file>])
 # Adds the custom target <target> that makes the font (Latin-1 plus the extra characters) with
 # qel_fontmaker; make another target depend on it with add_dependencies.
 function(qel_make_font target)
   cmake_parse_arguments(PARSE_ARGV 1 F ""
-    "FONT;SIZE;DESCRIPTION;PAGE;FILL_PAGE;COLOR;OUTLINE;OUTLINE_COLOR;SPACING;PADDING;CHARS;CHARS_FILE" "")
+    "FONT;SIZE;DESCRIPTION;PAGE;FILL_PAGE;COLOR;OUTLINE;OUTLINE_COLOR;SPACING;PADDING;LINE_HEIGHT;CHARS;CHARS_FILE"
+    "")
   foreach(required IN ITEMS FONT SIZE DESCRIPTION PAGE)
     if(NOT DEFINED F_${required})
       message(FATAL_ERROR "qel_make_font(${target}): ${required} is required")
@@ -26,7 +27,7 @@ function(qel_make_font target)
     list(APPEND outputs "${F_FILL_PAGE}")
   endif()
   foreach(pair IN ITEMS COLOR:--color OUTLINE:--outline OUTLINE_COLOR:--outline-color
-                        SPACING:--spacing PADDING:--padding CHARS:--chars)
+                        SPACING:--spacing PADDING:--padding LINE_HEIGHT:--line-height CHARS:--chars)
     string(REPLACE ":" ";" pair "${pair}")
     list(GET pair 0 key)
     list(GET pair 1 option)

@@ -84,7 +84,7 @@ TEST(FontMakerCommandLine, ReadsEverySetting) {
   const Command cmd = parseCommandLine({"--font", "f.ttf", "--size", "24", "--description", "o.fnt", "--page",
                                         "o_0.png", "--fill-page", "f_0.png", "--color", "FF112233", "--outline",
                                         "1.5", "--outline-color", "405060", "--spacing", "-8", "--padding", "3",
-                                        "--chars", "\xE2\x82\xAC", "--chars-file", extra.string()});
+                                        "--line-height", "31", "--chars", "\xE2\x82\xAC", "--chars-file", extra.string()});
   EXPECT_EQ(cmd.options.fontFile, "f.ttf");
   EXPECT_EQ(cmd.options.pixelSize, 24);
   EXPECT_EQ(cmd.description, "o.fnt");
@@ -95,6 +95,7 @@ TEST(FontMakerCommandLine, ReadsEverySetting) {
   EXPECT_EQ(cmd.options.outline, (Rgba{0x40, 0x50, 0x60, 0xFF}));
   EXPECT_EQ(cmd.options.spacing, -8);
   EXPECT_EQ(cmd.options.padding, 3);
+  EXPECT_EQ(cmd.options.lineHeight, 31);
   EXPECT_EQ(cmd.options.codes, characterSet({0x20AC, 0x416}));
 
   const Command plain = parseCommandLine({"--font", "f.ttf", "--size", "9", "--description", "o", "--page", "p"});
@@ -102,6 +103,7 @@ TEST(FontMakerCommandLine, ReadsEverySetting) {
   EXPECT_EQ(plain.options.codes, characterSet({}));
   EXPECT_EQ(plain.options.padding, 2);
   EXPECT_EQ(plain.options.spacing, 0);
+  EXPECT_EQ(plain.options.lineHeight, 0);
 }
 
 TEST(FontMakerCommandLine, RejectsBadArguments) {
@@ -121,6 +123,7 @@ TEST(FontMakerCommandLine, RejectsBadArguments) {
       {{"--font", "f", "--size", "9", "--description", "o"}, "--page is required"},
       {with({"--size", "12px"}), "bad value for --size"},
       {with({"--outline", ""}), "bad value for --outline"},
+      {with({"--line-height", "3.5"}), "bad value for --line-height"},
       {with({"--spacing"}), "--spacing needs a value"},
       {with({"--bold", "1"}), "unknown option --bold"},
       {with({"stray"}), "unexpected argument"},
@@ -347,6 +350,28 @@ TEST(FontMakerFontSettings, OutlineWidensTheLine) {
   EXPECT_LE(h1.height, h0.height + 4);
 }
 
+TEST(FontMakerFontSettings, LineHeightReplacesOnlyTheLineHeight) {
+  Options o;
+  o.fontFile = kSans;
+  o.pixelSize = 14;
+  o.codes = {U'H', U'g'};
+  const Font own = makeFont(o);
+  ASSERT_NE(own.lineHeight, 31);
+  o.lineHeight = 31;
+  const Font set = makeFont(o);
+  EXPECT_EQ(set.lineHeight, 31);
+  EXPECT_EQ(set.base, own.base);
+  EXPECT_EQ(set.page.rgba, own.page.rgba);
+  ASSERT_EQ(set.letters.size(), own.letters.size());
+  for (size_t i = 0; i < set.letters.size(); ++i) {
+    EXPECT_EQ(set.letters[i].yoffset, own.letters[i].yoffset);
+    EXPECT_EQ(set.letters[i].width, own.letters[i].width);
+  }
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_string(describe(set, "p.png").c_str()));
+  EXPECT_EQ(doc.child("font").child("common").attribute("lineHeight").as_int(), 31);
+}
+
 TEST(FontMakerFontSettings, RejectsWhatCannotBeMade) {
   Options good;
   good.fontFile = kSans;
@@ -362,6 +387,8 @@ TEST(FontMakerFontSettings, RejectsWhatCannotBeMade) {
       {[](Options& o) { o.spacing = 1; }, "spacing"},
       {[](Options& o) { o.padding = 0; }, "padding"},
       {[](Options& o) { o.outlineWidth = -1; }, "outline"},
+      {[](Options& o) { o.lineHeight = -1; }, "line height"},
+      {[](Options& o) { o.lineHeight = 1025; }, "line height"},
   };
   for (const auto& c : cases) {
     Options o = good;
