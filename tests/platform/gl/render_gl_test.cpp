@@ -97,8 +97,8 @@ TEST_F(GlRender, SpriteLandsOnExactPixels) {
   render->fEndScene();
 }
 
-TEST_F(GlRender, LinearFilterSamplesLikeTheFixedPipeline) {
-  // Pixel centres sit on texel edges, as in the original: a 1:1 picture with linear filtering
+TEST_F(GlRender, LinearFilterSamplesAtTexelEdges) {
+  // Pixel centres sit on whole coordinates, so on texel edges: a 1:1 picture with linear filtering
   // mixes each texel half and half with its left neighbour (clamped at the first column). Drawn at
   // the centre, where the projection's aspect of 1025 / 769 moves nothing.
   QS_TEXTURE* t = texture(4, 1, {0xFF000000, 0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF});
