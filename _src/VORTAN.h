@@ -14,6 +14,7 @@ using EVENT_VALUE = uintptr_t;
 using EVENT_CALLBACK = EVENT_VALUE (*)(EVENT_VALUE);
 
 constexpr int RES_MISSING = -108;
+constexpr int RES_STOP = -109;
 constexpr int EXIT_CLOSE_CODE = -100500;
 
 class QS_EVENT {

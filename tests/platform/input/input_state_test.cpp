@@ -1,0 +1,294 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "_src/VORTAN.h"
+#include "platform/QINPUT.h"
+#include "platform/QVKEYS.h"
+#include "platform/event_recorder.h"
+
+namespace {
+using namespace QEL;
+using qel_test::FiredEvent;
+using qel_test::SlotRecorder;
+
+class InputState : public ::testing::Test {
+ protected:
+  QC_INPUT input;
+
+  // Presses and releases in one pump, then ages the states as the shell does before the next pump.
+  void tap(int code) {
+    input.fEventKeyDown(code);
+    input.fEventKeyUp(code);
+  }
+  void updates(int n) {
+    for (int i = 0; i < n; ++i) input.fUpdate();
+  }
+};
+
+TEST_F(InputState, StartsUpAndRegistersItself) {
+  EXPECT_EQ(QC_INPUT::_context, &input);
+  EXPECT_EQ(_ptMousePos, &input.fGetMouse().position);
+  for (int code = 0; code < QC_INPUT::KEY_COUNT; ++code) ASSERT_EQ(input.fKey(code), 0) << code;
+  EXPECT_EQ(input.fGetLastKey(), 0);
+  EXPECT_EQ(input.fGetTypedText()[0], 0);
+  EXPECT_EQ(input.fGetMouse().position, QS_POINT(0, 0));
+  EXPECT_EQ(input.fGetMouse().id, -1);
+}
+
+TEST(InputLifetime, DestructionClearsTheGlobalPointers) {
+  {
+    QC_INPUT input;
+    ASSERT_EQ(QC_INPUT::_context, &input);
+  }
+  EXPECT_EQ(QC_INPUT::_context, nullptr);
+  EXPECT_EQ(_ptMousePos, nullptr);
+}
+
+TEST_F(InputState, PressIsSeenOnceThenHeldThenReleasedOnce) {
+  input.fEventKeyDown(QVK_A);
+  EXPECT_EQ(input.fKey(QVK_A), 1);
+  EXPECT_TRUE(input.fKeyDown(QVK_A));
+  updates(1);
+  EXPECT_EQ(input.fKey(QVK_A), 2);
+  EXPECT_FALSE(input.fKeyDown(QVK_A));
+  updates(1);
+  EXPECT_EQ(input.fKey(QVK_A), 3);
+  input.fEventKeyUp(QVK_A);
+  EXPECT_EQ(input.fKey(QVK_A), -1);
+  EXPECT_TRUE(input.fKeyUp(QVK_A));
+  updates(1);
+  EXPECT_EQ(input.fKey(QVK_A), 0);
+  EXPECT_FALSE(input.fKeyUp(QVK_A));
+}
+
+TEST_F(InputState, ClickInOnePumpShowsOnlyTheRelease) {
+  tap(QVK_LBUTTON);
+  EXPECT_EQ(input.fKey(QVK_LBUTTON), -1);
+  EXPECT_FALSE(input.fKeyDown(QVK_LBUTTON));
+  EXPECT_TRUE(input.fKeyUp(QVK_LBUTTON));
+  updates(1);
+  EXPECT_EQ(input.fKey(QVK_LBUTTON), 0);
+}
+
+TEST_F(InputState, ReleaseAndNewPressInOnePumpLoseThePress) {
+  input.fEventKeyDown(QVK_RBUTTON);
+  updates(3);
+  input.fEventKeyUp(QVK_RBUTTON);
+  input.fEventKeyDown(QVK_RBUTTON);
+  EXPECT_EQ(input.fKey(QVK_RBUTTON), 0);
+  updates(1);
+  EXPECT_EQ(input.fKey(QVK_RBUTTON), 0);
+  input.fEventKeyUp(QVK_RBUTTON);
+  EXPECT_EQ(input.fKey(QVK_RBUTTON), -1);
+}
+
+TEST_F(InputState, HeldKeyCountsToOneHundredTwentyFiveThenWrapsToTwo) {
+  input.fEventKeyDown(QVK_SPACE);
+  const std::vector<std::pair<int, int>> expected = {
+      {0, 1}, {1, 2}, {123, 124}, {124, 125}, {125, 2}, {126, 3}, {200, 77}, {248, 125}, {249, 2}};
+  int done = 0;
+  for (const auto& [after, state] : expected) {
+    updates(after - done);
+    done = after;
+    EXPECT_EQ(input.fKey(QVK_SPACE), state) << "after " << after << " updates";
+  }
+}
+
+TEST_F(InputState, AutoRepeatAddsOneAndWrapsPastOneHundredTwenty) {
+  input.fEventKeyDown('B');
+  input.fEventKeyDown('B');
+  EXPECT_EQ(input.fKey('B'), 2);
+  updates(118);
+  EXPECT_EQ(input.fKey('B'), 120);
+  input.fEventKeyDown('B');
+  EXPECT_EQ(input.fKey('B'), 121);
+  input.fEventKeyDown('B');
+  EXPECT_EQ(input.fKey('B'), 2);
+}
+
+TEST_F(InputState, ShiftAlsoDrivesCapsLockWhichNeverAgesUpward) {
+  input.fEventKeyDown(QVK_SHIFT);
+  EXPECT_EQ(input.fKey(QVK_SHIFT), 1);
+  EXPECT_EQ(input.fKey(QVK_CAPITAL), 1);
+  updates(3);
+  EXPECT_EQ(input.fKey(QVK_SHIFT), 4);
+  EXPECT_EQ(input.fKey(QVK_CAPITAL), 1);
+  input.fEventKeyDown(QVK_SHIFT);  // auto-repeat of shift starts it over
+  EXPECT_EQ(input.fKey(QVK_SHIFT), 1);
+  input.fEventKeyUp(QVK_SHIFT);
+  EXPECT_EQ(input.fKey(QVK_SHIFT), -1);
+  EXPECT_EQ(input.fKey(QVK_CAPITAL), -1);
+  updates(1);
+  EXPECT_EQ(input.fKey(QVK_SHIFT), 0);
+  EXPECT_EQ(input.fKey(QVK_CAPITAL), 0);
+
+  input.fEventKeyDown(QVK_CAPITAL);
+  updates(5);
+  EXPECT_EQ(input.fKey(QVK_CAPITAL), 1);
+}
+
+TEST_F(InputState, LastKeyIsTheLatestDownAndClearsOnUpdate) {
+  input.fEventKeyDown(QVK_A);
+  input.fEventKeyDown(QVK_MBUTTON);
+  input.fEventKeyUp(QVK_MBUTTON);
+  EXPECT_EQ(input.fGetLastKey(), QVK_MBUTTON);
+  updates(1);
+  EXPECT_EQ(input.fGetLastKey(), 0);
+}
+
+TEST_F(InputState, KeyEventsFireWithTheCode) {
+  SlotRecorder recorder{&_eKeyDown, &_eKeyUp, &_eMove};
+  input.fEventKeyDown(QVK_ESCAPE);
+  input.fEventKeyDown(QVK_LBUTTON);
+  input.fEventKeyUp(QVK_ESCAPE);
+  input.fEventKeyUp(QVK_RBUTTON);
+  const std::vector<FiredEvent> expected = {
+      {&_eKeyDown, 27}, {&_eKeyDown, 1}, {&_eKeyUp, 27}, {&_eKeyUp, 2}};
+  EXPECT_EQ(recorder.fired(), expected);
+}
+
+TEST_F(InputState, CodesOutsideTheTableAreIgnored) {
+  SlotRecorder recorder{&_eKeyDown, &_eKeyUp};
+  for (int code : {-1, 256, 100000}) {
+    input.fEventKeyDown(code);
+    input.fEventKeyUp(code);
+    EXPECT_EQ(input.fKey(code), 0) << code;
+    EXPECT_FALSE(input.fKeyDown(code));
+    EXPECT_FALSE(input.fKeyUp(code));
+  }
+  EXPECT_TRUE(recorder.fired().empty());
+  EXPECT_EQ(input.fGetLastKey(), 0);
+}
+
+TEST_F(InputState, SystemKeysAreExactlyTheListedCodes) {
+  const std::vector<int> systemKeys = {8, 13, 16, 17, 27, 35, 36, 37, 38, 39, 40, 45, 46};
+  for (int code = -2; code < 260; ++code) {
+    const bool listed = std::find(systemKeys.begin(), systemKeys.end(), code) != systemKeys.end();
+    EXPECT_EQ(QC_INPUT::fIsSystemKey(code), listed) << code;
+  }
+}
+
+// Typed text comes from the engine's own key states, read the classic way (top bit pressed,
+// lowest bit toggled); without a keyboard from SDL the US layout applies.
+struct TypedCase {
+  const char* name;
+  std::vector<std::pair<bool, int>> events;  // (down?, code) within one pump
+  int updatesBefore;                          // updates between the first event and the rest
+  wchar_t expected;
+};
+
+void PrintTo(const TypedCase& c, std::ostream* os) { *os << c.name; }
+
+class TypedText : public InputState, public ::testing::WithParamInterface<TypedCase> {};
+
+TEST_P(TypedText, FromTheKeyStates) {
+  const TypedCase& c = GetParam();
+  for (size_t i = 0; i < c.events.size(); ++i) {
+    if (i == 1) updates(c.updatesBefore);
+    const auto& [down, code] = c.events[i];
+    down ? input.fEventKeyDown(code) : input.fEventKeyUp(code);
+  }
+  EXPECT_EQ(input.fGetTypedText()[0], c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TypedText,
+    ::testing::Values(
+        TypedCase{"LetterAlone", {{true, 'A'}}, 0, L'a'},
+        TypedCase{"ShiftThenLetter", {{true, 16}, {true, 'A'}}, 0, L'A'},
+        TypedCase{"ShiftHeldThenLetter", {{true, 16}, {true, 'Q'}}, 4, L'Q'},
+        TypedCase{"ShiftThenDigitGivesTheDigit", {{true, 16}, {true, '1'}}, 1, L'1'},
+        TypedCase{"ShiftThenPunctuationIsUnshifted", {{true, 16}, {true, 186}}, 1, L';'},
+        TypedCase{"CapsKeyHeldGivesCapitals", {{true, 20}, {true, 'Z'}}, 2, L'Z'},
+        // Shift released in the same pump reads as pressed and Caps Lock as toggled: they cancel out.
+        TypedCase{"ShiftReleasedThenLetter", {{true, 16}, {false, 16}, {true, 'A'}}, 3, L'a'},
+        TypedCase{"ShiftReleasedThenDigit", {{true, 16}, {false, 16}, {true, '1'}}, 3, L'!'},
+        TypedCase{"CtrlReleasedThenLetter", {{true, 17}, {false, 17}, {true, 'C'}}, 2, L'\x03'},
+        TypedCase{"CtrlHeldDoesNotReadAsPressed", {{true, 17}, {true, 'V'}}, 1, L'v'},
+        TypedCase{"Digit", {{true, '7'}}, 0, L'7'},
+        TypedCase{"Space", {{true, 32}}, 0, L' '},
+        TypedCase{"Tab", {{true, 9}}, 0, L'\t'},
+        TypedCase{"KeypadDigit", {{true, 101}}, 0, L'5'},
+        TypedCase{"KeypadOperator", {{true, 106}}, 0, L'*'},
+        TypedCase{"OemKeys", {{true, 222}}, 0, L'\''},
+        TypedCase{"Enter", {{true, 13}}, 0, 0},
+        TypedCase{"Backspace", {{true, 8}}, 0, 0},
+        TypedCase{"Escape", {{true, 27}}, 0, 0},
+        TypedCase{"Delete", {{true, 46}}, 0, 0},
+        TypedCase{"Arrow", {{true, 39}}, 0, 0},
+        TypedCase{"FunctionKey", {{true, 112}}, 0, 0},
+        TypedCase{"MouseButton", {{true, 1}}, 0, 0},
+        // A key that types nothing leaves the earlier key's character in place.
+        TypedCase{"LetterThenEscape", {{true, 'K'}, {true, 27}}, 0, L'k'}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InputState, UpdateEmptiesTheTypedText) {
+  input.fEventKeyDown('A');
+  ASSERT_EQ(input.fGetTypedText()[0], L'a');
+  updates(1);
+  EXPECT_EQ(input.fGetTypedText()[0], 0);
+}
+
+TEST_F(InputState, MouseMoveKeepsThePreviousPositionAndFiresWithZero) {
+  SlotRecorder recorder{&_eMove};
+  input.fEventMouseMove(10, 20);
+  input.fEventMouseMove(-5, 700);
+  EXPECT_EQ(input.fGetMouse().position, QS_POINT(-5, 700));
+  EXPECT_EQ(input.fGetMouse().previous, QS_POINT(10, 20));
+  EXPECT_EQ(*_ptMousePos, QS_POINT(-5, 700));
+  const std::vector<FiredEvent> expected = {{&_eMove, 0}, {&_eMove, 0}};
+  EXPECT_EQ(recorder.fired(), expected);
+
+  int ix = 0, iy = 0;
+  input.fGetMousePos(&ix, &iy);
+  EXPECT_EQ(ix, -5);
+  EXPECT_EQ(iy, 700);
+  float fx = 0, fy = 0;
+  input.fGetMousePos(&fx, &fy);
+  EXPECT_EQ(fx, -5.0f);
+  EXPECT_EQ(fy, 700.0f);
+  EXPECT_EQ(input.fGetMousePosX(), -5);
+}
+
+TEST_F(InputState, MouseInFrameIncludesAllFourEdges) {
+  struct Case {
+    int mx, my;
+    bool inside;
+  };
+  const Case cases[] = {{100, 50, true},  {150, 50, true},  {100, 80, true},  {150, 80, true}, {125, 65, true},
+                        {99, 60, false},  {151, 60, false}, {120, 49, false}, {120, 81, false}};
+  for (const Case& c : cases) {
+    input.fEventMouseMove(c.mx, c.my);
+    EXPECT_EQ(input.fIsMouseInFrame(100, 50, 50, 30), c.inside) << c.mx << "," << c.my;
+  }
+}
+
+TEST_F(InputState, PositionGetKnowsOnlyPointerZero) {
+  input.fEventMouseMove(3, 4);
+  float x = -1, y = -1;
+  EXPECT_EQ(input.fPositionGet(&x, &y, 1), -1);
+  EXPECT_EQ(x, -1.0f);
+  EXPECT_EQ(y, -1.0f);
+  EXPECT_EQ(input.fPositionGet(&x, &y, 0), 1);
+  EXPECT_EQ(x, 3.0f);
+  EXPECT_EQ(y, 4.0f);
+}
+
+TEST_F(InputState, TouchSlotsAreElevenAndUntouched) {
+  for (int i = 0; i < QC_INPUT::TOUCH_COUNT; ++i) {
+    QC_INPUT::QS_TOUCH_POINTER* slot = input.fGetFinger(i);
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot->id, -1);
+    EXPECT_EQ(slot->secondId, -1);
+    if (i > 0) {
+      EXPECT_EQ(slot, input.fGetFinger(i - 1) + 1);
+    }
+  }
+  EXPECT_EQ(input.fGetFinger(-1), nullptr);
+  EXPECT_EQ(input.fGetFinger(11), nullptr);
+}
+
+}  // namespace

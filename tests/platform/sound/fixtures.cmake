@@ -1,0 +1,31 @@
+# Small Ogg Vorbis tones for the sound tests, made with sox at build time. Included by every
+# sound test program; the first inclusion defines the target.
+include_guard(GLOBAL)
+
+find_program(SOX_EXECUTABLE sox REQUIRED)
+set(QEL_SOUND_FIXTURES_DIR "${CMAKE_BINARY_DIR}/tests/fixtures/sound")
+
+# name, sample rate, channels, seconds, signal. Noise at the top quality setting spreads its audio
+# over several pages, so damaging one page leaves the stream readable around it.
+set(_qel_sound_fixtures
+  "mono_quarter 44100 1 0.25 sine 440"
+  "stereo_long 44100 2 0.6 sine 660"
+  "stereo_short 22050 2 0.1 sine 550"
+  "noise_stereo 44100 2 0.5 whitenoise")
+set(_qel_sound_outputs "")
+foreach(spec IN LISTS _qel_sound_fixtures)
+  separate_arguments(spec)
+  list(GET spec 0 fname)
+  list(GET spec 1 rate)
+  list(GET spec 2 channels)
+  list(GET spec 3 seconds)
+  list(SUBLIST spec 4 -1 signal)
+  set(out "${QEL_SOUND_FIXTURES_DIR}/${fname}.ogg")
+  add_custom_command(OUTPUT "${out}"
+    COMMAND "${CMAKE_COMMAND}" -E make_directory "${QEL_SOUND_FIXTURES_DIR}"
+    COMMAND "${SOX_EXECUTABLE}" -R -n -r ${rate} -c ${channels} -C 10 "${out}" synth ${seconds} ${signal} vol 0.5
+    DEPENDS "${CMAKE_CURRENT_LIST_FILE}"
+    VERBATIM)
+  list(APPEND _qel_sound_outputs "${out}")
+endforeach()
+add_custom_target(qel_sound_fixtures DEPENDS ${_qel_sound_outputs})
