@@ -87,8 +87,8 @@ void QC_REC_DEVICE::fSetMaterial(const QS_MATERIAL&) { sRecord(QE_CALL::MATERIAL
 
 void QC_REC_DEVICE::fEnableLight(int index, bool on) {
   QS_DEVICE_CALL& c = sRecord(QE_CALL::LIGHT);
-  c.handle = static_cast<uint32_t>(index);
-  c.windowed = on;
+  c.light = index;
+  c.on = on;
 }
 
 QH_TEXTURE QC_REC_DEVICE::fCreateTexture(int width, int height, QE_FORMAT, const void* pixels) {

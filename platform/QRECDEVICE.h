@@ -21,9 +21,11 @@ struct QS_DEVICE_CALL {
   int32_t value = 0;             // STATE
   QE_TRANSFORM transform{};      // TRANSFORM
   QS_MATRIX4 matrix;             // TRANSFORM
-  uint32_t handle = 0;           // textures, surfaces, SET_TEXTURE, SET_TARGET, LIGHT (index)
+  uint32_t handle = 0;           // textures, surfaces, SET_TEXTURE, SET_TARGET
   int width = 0, height = 0;     // CREATE, RESET, CREATE_TEXTURE, CREATE_TARGET
-  bool windowed = true;          // CREATE, RESET; LIGHT (on)
+  bool windowed = true;          // CREATE, RESET
+  int light = 0;                 // LIGHT
+  bool on = false;               // LIGHT
   uint32_t flags = 0;            // CLEAR
   QS_COLOR colour{0};            // CLEAR
   float depth = 0;               // CLEAR

@@ -39,7 +39,7 @@ TEST_F(Matrices, ProjectionOfTheDefaultResolution) {
   EXPECT_NEAR(draw.view(2, 2), -1, 1e-6f);
 }
 
-TEST_F(Matrices, LogicalPixelsLandWhereTheOriginalPutThem) {
+TEST_F(Matrices, LogicalPixelsLandOnTheBackBuffer) {
   const QS_DEVICE_CALL& draw = drawSprite(render, *rec, 0, 0, 1, 1);
   struct CASE {
     QS_VECTOR3 world;

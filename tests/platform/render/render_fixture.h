@@ -31,7 +31,7 @@ class Recorded : public ::testing::Test {
 };
 
 // Where a world point lands through world, view and projection on a w x h back buffer: pixels
-// from the top left as Direct3D maps them (pixel centres on whole numbers), and the depth.
+// from the top left with pixel centres on whole numbers, and the depth from 0 to 1.
 inline QEL::QS_VECTOR3 toWindow(const QEL::QS_MATRIX4& world, const QEL::QS_MATRIX4& view,
                                 const QEL::QS_MATRIX4& projection, QEL::QS_VECTOR3 p, int w, int h) {
   world.fTransformPoint(&p);
