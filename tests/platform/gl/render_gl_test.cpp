@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "support/gl_window.h"
 #include "support/render_helpers.h"
 
 using namespace QEL;
@@ -29,16 +30,11 @@ class GlRender : public ::testing::Test {
   void TearDown() override { close(); }
 
   void open(int width, int height) {
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    m_window = SDL_CreateWindow("render test", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    m_window = qel_test::openGlWindow("render test", width, height);
     ASSERT_NE(m_window, nullptr) << SDL_GetError();
     render = std::make_unique<QC_RENDER>();
     ASSERT_EQ(render->fInit(m_window, 0.1f, 0), 1);
+    qel_test::pinGlDriver();
   }
 
   void close() {
