@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "framework/PRIMITIVES/QFONT.h"
+#include "platform/QGLDEVICE.h"
 #include "platform/QRENDER.h"
-#include "support/gl_window.h"
 
 using namespace QEL;
 
@@ -59,15 +59,17 @@ class TextOnScreen : public ::testing::Test {
   static void SetUpTestSuite() {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    // Kept loaded until the process ends, so that the leak checker can trace the driver's allocations.
+    ASSERT_EQ(SDL_GL_LoadLibrary(nullptr), 0) << SDL_GetError();
   }
   static void TearDownTestSuite() { SDL_Quit(); }
 
   void SetUp() override {
-    m_window = qel_test::openGlWindow("text test", kWidth, kHeight);
+    fRequestGlAttributes();
+    m_window = SDL_CreateWindow("text test", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     ASSERT_NE(m_window, nullptr) << SDL_GetError();
     m_render = std::make_unique<QC_RENDER>();
     ASSERT_EQ(m_render->fInit(m_window, 0.1f, 0), 1);
-    qel_test::pinGlDriver();
 
     ASSERT_TRUE(m_description.load_file((kFontDir + "/sans24.fnt").c_str()));
     QS_TEXTURE* page = m_render->fTextureLoad((kFontDir + "/sans24_0.png").c_str());
