@@ -59,10 +59,10 @@ class TextOnScreen : public ::testing::Test {
   static void SetUpTestSuite() {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    // Kept loaded until the process ends, so that the leak checker can trace the driver's allocations.
+    // SDL and its OpenGL driver stay loaded until the process ends, so that the leak checker can
+    // trace the driver's allocations.
     ASSERT_EQ(SDL_GL_LoadLibrary(nullptr), 0) << SDL_GetError();
   }
-  static void TearDownTestSuite() { SDL_Quit(); }
 
   void SetUp() override {
     fRequestGlAttributes();
