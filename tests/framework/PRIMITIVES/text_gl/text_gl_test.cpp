@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "framework/PRIMITIVES/QFONT.h"
-#include "platform/QGLDEVICE.h"
+#include "platform/QAPP.h"
 #include "platform/QRENDER.h"
 
 using namespace QEL;
@@ -65,11 +65,12 @@ class TextOnScreen : public ::testing::Test {
   }
 
   void SetUp() override {
-    fRequestGlAttributes();
-    m_window = SDL_CreateWindow("text test", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    ASSERT_NE(m_window, nullptr) << SDL_GetError();
+    // The window as the shell makes it, and the renderer on it.
+    m_app = std::make_unique<QC_APP>();
+    m_app->fSetLogicalSize(kWidth, kHeight);
+    ASSERT_EQ(m_app->fInit("text test"), 1);
     m_render = std::make_unique<QC_RENDER>();
-    ASSERT_EQ(m_render->fInit(m_window, 0.1f, 0), 1);
+    ASSERT_EQ(m_render->fInit(m_app->fGetSdlWindow(), 0.1f, 0), 1);
 
     ASSERT_TRUE(m_description.load_file((kFontDir + "/sans24.fnt").c_str()));
     QS_TEXTURE* page = m_render->fTextureLoad((kFontDir + "/sans24_0.png").c_str());
@@ -98,7 +99,7 @@ class TextOnScreen : public ::testing::Test {
       m_render->fOnRelease();  // the context goes before its window
       m_render.reset();
     }
-    if (m_window) SDL_DestroyWindow(m_window);
+    m_app.reset();
   }
 
   // Expects the letter with its pen at (x, y): its page box with the top left corner at the pen less
@@ -168,7 +169,7 @@ class TextOnScreen : public ::testing::Test {
   std::unique_ptr<QC_FONT> font;
 
  private:
-  SDL_Window* m_window = nullptr;
+  std::unique_ptr<QC_APP> m_app;
   std::unique_ptr<QC_RENDER> m_render;
   pugi::xml_document m_description;
   Picture m_page;
