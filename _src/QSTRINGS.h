@@ -26,6 +26,11 @@ std::wstring fStringToWString(const std::string& text);
 // The low byte of every character.
 std::string fWStringToString(const std::wstring& text);
 
+// UTF-8 at the engine's text boundaries. Characters that are no Unicode scalar value, and bytes
+// that do not form one, become U+FFFD.
+std::string fWStringToUtf8(const std::wstring& text);
+std::wstring fUtf8ToWString(const std::string& text);
+
 int fGetSpaseCount(const std::string& text);
 void fReplaceSlash(std::string& text);
 // Replaces every occurrence of `what`; the scan resumes after the inserted text.

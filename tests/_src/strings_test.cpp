@@ -74,6 +74,18 @@ TEST(NarrowWide, ByteByByteCopies) {
   EXPECT_EQ(fWStringToString(L"\x4142"), "B");
 }
 
+TEST(Utf8, RoundTripAndReplacement) {
+  std::wstring text = L"a\u00e9\u4e2d\U0001F600";
+  std::string utf8 = fWStringToUtf8(text);
+  EXPECT_EQ(utf8, "a\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80");
+  EXPECT_EQ(fUtf8ToWString(utf8), text);
+  EXPECT_EQ(fUtf8ToWString("\xFF" "a"), L"\uFFFD" L"a");
+  EXPECT_EQ(fUtf8ToWString("\xC3"), L"\uFFFD");             // cut short
+  EXPECT_EQ(fUtf8ToWString("\xC0\xAF"), L"\uFFFD\uFFFD");   // overlong
+  EXPECT_EQ(fUtf8ToWString("\xED\xA0\x80"), L"\uFFFD\uFFFD\uFFFD");  // surrogate
+  EXPECT_EQ(fWStringToUtf8(std::wstring(1, static_cast<wchar_t>(0xD800))), "\xEF\xBF\xBD");
+}
+
 TEST(TextEdits, SpacesSlashesReplacements) {
   EXPECT_EQ(fGetSpaseCount(" a b  c"), 4);
   EXPECT_EQ(fGetSpaseCount("\t"), 0);
