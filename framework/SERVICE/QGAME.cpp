@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <pugixml.hpp>
 
+#include "framework/SERVICE/QRESOURCES.h"
 #include "platform/QAPP.h"
 #include "platform/QFILESYS.h"
 #include "platform/QINPUT.h"
@@ -19,6 +20,7 @@ QC_RENDER* qcRENDER = nullptr;
 QC_TIMER* qcTIMER = nullptr;
 QC_RANDOM* qcRANDOM = nullptr;
 QC_SOUND_MIXER* qcSOUND = nullptr;
+QC_RESOURCE_LOADER* qcRESOUCES = nullptr;
 QC_FILESYS* qcFILESYS = nullptr;
 
 const char* BUNDLE__ID = nullptr;
@@ -77,6 +79,7 @@ QC_GAME::QC_GAME(QS_SHELL_PLATFORM platform)
   qcRANDOM = nullptr;
   qcFILESYS = nullptr;
   qcSOUND = nullptr;
+  qcRESOUCES = nullptr;
   _context = this;
   qcFILESYS = QC_FILESYS::fGet();
 }
@@ -121,6 +124,10 @@ EVENT_VALUE QC_GAME::fInitialise(const std::string& name) {
     qcAPP->fShowMessage("Warning", "No sound device has been detected. The game will continue without audio.");
   }
 
+  qcRESOUCES = new QC_RESOURCE_LOADER();
+  fCreated("QC_RESOURCE_LOADER");
+
+  _eResourceRelease = QS_EVENT::fCreateEvent(ReleaseResource, nullptr, 0);
   _eGameFunction = QS_EVENT::fCreateEvent(sGameFunction, nullptr, 0);
 
   return QS_EVENT::fRun(_eInitit, 0);
@@ -271,9 +278,45 @@ int QC_GAME::fOnRelease() {
   deleteService(qcTIMER);
   deleteService(qcRANDOM);
   deleteService(qcSOUND);
+  deleteService(qcRESOUCES);
   deleteService(_eResourceRelease);
   deleteService(_eGameFunction);
   return 1;
+}
+
+EVENT_VALUE QC_GAME::ReleaseResource(EVENT_VALUE value) {
+  void* held = reinterpret_cast<void*>(value);
+  QS_RESOURCE* resource = qcRESOUCES->FindResourceByValue(held);
+  if (!resource) return 0;
+  switch (resource->kind) {
+    case RES_KIND_TEXTURE: qcRESOUCES->fUnscribeImage(static_cast<QS_TEXTURE*>(held)); break;
+    case RES_KIND_XML: qcRESOUCES->fUnscribeXmlDocument(static_cast<pugi::xml_document*>(held)); break;
+    case RES_KIND_BUFFER: qcRESOUCES->fUnscribeByteBuffer(resource->name.c_str()); break;
+    default: break;
+  }
+  return 0;
+}
+
+int QC_GAME::fResOpen(const std::string& name) { return fResOpen(name, ""); }
+
+int QC_GAME::fResOpen(const std::string& name, const std::string& password) {
+  return qcRESOUCES->fOpenRepository(name.c_str(), password.c_str());
+}
+
+QS_TEXTURE* QC_GAME::fResGetImage(const std::string& name) { return qcRESOUCES->fSubscribeImage(name.c_str()); }
+
+bool QC_GAME::fResFreeImage(QS_TEXTURE* texture) { return qcRESOUCES->fUnscribeImage(texture); }
+
+pugi::xml_document* QC_GAME::fResGetXmlDocument(const std::string& name) {
+  return qcRESOUCES->fSubscribeXmlDocument(name.c_str());
+}
+
+bool QC_GAME::fResFreeXmlDocument(pugi::xml_document* document) {
+  return qcRESOUCES->fUnscribeXmlDocument(document);
+}
+
+QC_SOUND* QC_GAME::fResGetSound(const std::string& name, int number, bool whole) {
+  return qcRESOUCES->fSubscribeSound(name.c_str(), number, whole);
 }
 
 int QC_GAME::fFileIsItemExist(const std::string& path) { return qcFILESYS->fIsItemExist(path.c_str()); }

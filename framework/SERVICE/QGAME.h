@@ -12,6 +12,10 @@
 #include "_src/VORTAN.h"
 #include "platform/QRENDER_DEVICE.h"
 
+namespace pugi {
+class xml_document;
+}
+
 namespace QEL {
 
 class QC_APP;
@@ -19,8 +23,11 @@ class QC_FILESYS;
 class QC_GAME;
 class QC_INPUT;
 class QC_RENDER;
+class QC_RESOURCE_LOADER;
+class QC_SOUND;
 class QC_SOUND_MIXER;
 class QC_THREAD;
+struct QS_TEXTURE;
 
 // The engine's services; the shell creates them (qcFILESYS on construction, the rest in fInitialise).
 // qcGAME is set by the game's entry handler.
@@ -31,6 +38,7 @@ extern QC_RENDER* qcRENDER;
 extern QC_TIMER* qcTIMER;
 extern QC_RANDOM* qcRANDOM;
 extern QC_SOUND_MIXER* qcSOUND;
+extern QC_RESOURCE_LOADER* qcRESOUCES;
 extern QC_FILESYS* qcFILESYS;
 
 // The texts given to SET_ENTRY_POINT; nothing reads them.
@@ -87,7 +95,7 @@ class QC_GAME : public QS_GAME_SERVICE {
   QC_GAME& operator=(const QC_GAME&) = delete;
 
   // Creates the services in order, then fires _eInitit and returns its result.
-  EVENT_VALUE fInitialise(const std::string& gameName);
+  EVENT_VALUE fInitialise(const std::string& name);
   // Starts the sound thread and runs passes until the running flag is cleared; the sound thread is
   // stopped again before _eStopLoop. Returns at once without input, renderer or random generator.
   void fRun();
@@ -114,11 +122,20 @@ class QC_GAME : public QS_GAME_SERVICE {
   // The game directory followed by `subPath` becomes the file system's resource directory.
   void fSetResourceDirectory(const std::string& subPath);
   // Stops the sound thread, deletes every service but the file system, and the two events fInitialise
-  // made. Returns 1.
+  // made. Returns 1. Nothing in the engine calls it: the services live until the process ends.
   int fOnRelease();
 
   void fXmlFileCreateDefault() {}
   void fRegrIntoScripr(const std::string&) {}
+
+  // The resource loader's operations. fResOpen opens a pack or folder ("" the main repository).
+  int fResOpen(const std::string& name);
+  int fResOpen(const std::string& name, const std::string& password);
+  QS_TEXTURE* fResGetImage(const std::string& name);
+  bool fResFreeImage(QS_TEXTURE* texture);
+  pugi::xml_document* fResGetXmlDocument(const std::string& name);
+  bool fResFreeXmlDocument(pugi::xml_document* document);
+  QC_SOUND* fResGetSound(const std::string& name, int number, bool whole);
 
   // 0 missing, 1 file, 2 folder.
   int fFileIsItemExist(const std::string& path);
@@ -132,6 +149,9 @@ class QC_GAME : public QS_GAME_SERVICE {
   // One pass of the main loop: update, then render; RES_STOP once the running flag is cleared, also
   // when it is cleared during the update (the pass then renders nothing), else 1.
   static EVENT_VALUE sGameFunction(EVENT_VALUE unused);
+  // The handler of _eResourceRelease: its value is what a resource holds (a texture, a document or a
+  // byte buffer), whose record then loses one holder. Sounds are left alone. Returns 0.
+  static EVENT_VALUE ReleaseResource(EVENT_VALUE value);
 
   // The pacing state, for those who measure it.
   int fGetUpdatesThisSecond() const { return m_updates; }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "support/keep_gl_loaded.h"
 #include "support/render_helpers.h"
 
 using namespace QEL;
@@ -16,6 +17,8 @@ using qel_test::drawQuad;
 using qel_test::spriteState;
 
 namespace {
+
+const bool g_glKept = qel_test::keepGlLoaded();
 
 class GlRender : public ::testing::Test {
  protected:

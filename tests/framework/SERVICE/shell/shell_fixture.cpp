@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "framework/SERVICE/QRESOURCES.h"
 #include "platform/QAPP.h"
 #include "support/keep_gl_loaded.h"
 #include "support/test_support.h"
@@ -56,7 +57,7 @@ EVENT_VALUE onClose(EVENT_VALUE v) { return handle("close", v, Machine::onClose)
 }  // namespace
 
 std::vector<const void*> servicePointers() {
-  return {qcINPUT, qcAPP, qcRENDER, qcTIMER, qcRANDOM, qcSOUND};
+  return {qcINPUT, qcAPP, qcRENDER, qcTIMER, qcRANDOM, qcSOUND, qcRESOUCES};
 }
 
 void Machine::startUpTakes(uint32_t milliseconds) {

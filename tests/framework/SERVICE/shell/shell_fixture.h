@@ -22,7 +22,7 @@ constexpr QEL::EVENT_VALUE HANDLER_DEFAULT = 41;
 
 using Trace = std::vector<std::string>;
 
-// qcINPUT, qcAPP, qcRENDER, qcTIMER, qcRANDOM and qcSOUND as plain addresses.
+// qcINPUT, qcAPP, qcRENDER, qcTIMER, qcRANDOM, qcSOUND and qcRESOUCES as plain addresses.
 std::vector<const void*> servicePointers();
 
 struct Machine {

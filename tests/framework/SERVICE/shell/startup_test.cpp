@@ -36,6 +36,7 @@ TEST_F(Shell, InitialiseCreatesTheServicesInOrderThenRunsTheGamesHandler) {
   Machine::onInit = [&] {
     EXPECT_THAT(shell_test::servicePointers(), ::testing::Each(::testing::NotNull()));
     EXPECT_NE(_eGameFunction, nullptr);
+    EXPECT_NE(_eResourceRelease, nullptr);
     EXPECT_EQ(QC_RANDOM::_context, qcRANDOM);
     EXPECT_EQ(qcRANDOM->fGetState(), 0u);
     EXPECT_EQ(QC_SOUND_MIXER::_context, qcSOUND);
@@ -48,7 +49,7 @@ TEST_F(Shell, InitialiseCreatesTheServicesInOrderThenRunsTheGamesHandler) {
   EXPECT_EQ(game->fInitialise("Eleven"), EVENT_VALUE{5});
   EXPECT_EQ(game->gameName, "Eleven");
   EXPECT_EQ(Machine::trace, (Trace{"QC_INPUT", "QC_APP", "QC_RENDER", "QC_TIMER", "QC_RANDOM", "QC_SOUND_MIXER",
-                                   "init"}));
+                                   "QC_RESOURCE_LOADER", "init"}));
   EXPECT_THAT(Machine::values, ::testing::ElementsAre(HANDLER_DEFAULT));
 }
 
@@ -103,6 +104,7 @@ TEST_F(Shell, ReleaseDeletesTheServicesButKeepsTheFileSystem) {
   EXPECT_EQ(game->fOnRelease(), 1);
   EXPECT_THAT(shell_test::servicePointers(), ::testing::Each(nullptr));
   EXPECT_EQ(_eGameFunction, nullptr);
+  EXPECT_EQ(_eResourceRelease, nullptr);
   EXPECT_EQ(qcFILESYS, files);
 }
 
