@@ -32,7 +32,7 @@ class ResourceKindsTest : public qel_test::LoaderTest {
 // --- textures -------------------------------------------------------------------------------
 
 TEST_F(ResourceKindsTest, AnImageLoadsOnceAndIsFreedBySweepAfterTheLastGiveBack) {
-  put("tile.png", qel_test::pngBytes(3, 2, 0xFF0000FF));
+  put("tile.png", qel_test::whitePng(3, 2));
   ASSERT_EQ(loader->fOpenRepository("", ""), 1);
   QS_TEXTURE* first = loader->fSubscribeImage("tile.png");
   QS_TEXTURE* second = loader->fSubscribeImage("tile.png");
@@ -65,8 +65,8 @@ TEST_F(ResourceKindsTest, AnImageLoadsOnceAndIsFreedBySweepAfterTheLastGiveBack)
 }
 
 TEST_F(ResourceKindsTest, ImagesFromFolderAndEncryptedZipPacks) {
-  put("gfx/a.png", qel_test::pngBytes(4, 4, 0x00FF00FF));
-  zip("gfx/locked", {{"b.png", qel_test::pngBytes(5, 7, 0x0000FFFF)}}, "key");
+  put("gfx/a.png", qel_test::whitePng(4, 4));
+  zip("gfx/locked", {{"b.png", qel_test::whitePng(5, 7)}}, "key");
   ASSERT_EQ(loader->fOpenRepository("gfx", ""), 1);
   ASSERT_EQ(loader->fOpenRepository("gfx/locked", "key"), 1);
   QS_TEXTURE* a = loader->fSubscribeImage("gfx a.png");
@@ -79,7 +79,7 @@ TEST_F(ResourceKindsTest, ImagesFromFolderAndEncryptedZipPacks) {
 }
 
 TEST_F(ResourceKindsTest, MissingAndUnreadableImagesGiveTheDefaultTextureUncounted) {
-  put("gone.png", qel_test::pngBytes(2, 2, 0xFFFFFFFF));
+  put("gone.png", qel_test::whitePng(2, 2));
   ASSERT_EQ(loader->fOpenRepository("", ""), 1);
   std::filesystem::remove(dir.path() / "Resources/gone.png");
   EXPECT_EQ(loader->fSubscribeImage("absent.png"), defaultTexture());
@@ -112,7 +112,7 @@ TEST_F(ResourceKindsTest, AnUndecodableImageHoldsTheDefaultTextureLikeAnyTexture
 }
 
 TEST_F(ResourceKindsTest, ImageResourceSubscriptionGivesTheRecord) {
-  put("tile.png", qel_test::pngBytes(2, 2, 0xFFFFFFFF));
+  put("tile.png", qel_test::whitePng(2, 2));
   put("broken.png", "nope");
   ASSERT_EQ(loader->fOpenRepository("", ""), 1);
   EXPECT_EQ(loader->fSubscribeImageResource("absent.png"), nullptr);
@@ -309,7 +309,7 @@ TEST_F(ResourceKindsTest, SoundsAreFreedSafelyAfterTheMixerIsGone) {
 
 TEST_F(ResourceKindsTest, TheLoaderFreesWhatItsRecordsHoldWhenItGoes) {
   startMixer();
-  put("tile.png", qel_test::pngBytes(2, 2, 0xFFFFFFFF));
+  put("tile.png", qel_test::whitePng(2, 2));
   put("doc.xml", "<r/>");
   put("raw.bin", "raw");
   put("pk/tone.ogg", text(qel_sound_test::load(qel_sound_test::MONO_QUARTER)));

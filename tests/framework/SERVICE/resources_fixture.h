@@ -3,9 +3,6 @@
 // when a test asks for one, a mixer on OpenAL's null backend.
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
-
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -17,21 +14,14 @@
 #include "platform/QSOUND.h"
 #include "platform/files/filesys_fixture.h"
 #include "platform/files/zip_fixture.h"
+#include "support/render_helpers.h"
 
 namespace qel_test {
 
-// A w x h PNG of one colour (bytes R, G, B, A).
-inline std::string pngBytes(int w, int h, uint32_t rgba) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-  if (!surface) return {};
-  SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, rgba >> 24, (rgba >> 16) & 0xFF, (rgba >> 8) & 0xFF, rgba & 0xFF));
-  std::string bytes(65536, '\0');
-  SDL_RWops* out = SDL_RWFromMem(bytes.data(), static_cast<int>(bytes.size()));
-  const int failed = IMG_SavePNG_RW(surface, out, 0);
-  bytes.resize(failed ? 0 : static_cast<size_t>(SDL_RWtell(out)));
-  SDL_RWclose(out);
-  SDL_FreeSurface(surface);
-  return bytes;
+// A w x h white PNG.
+inline std::string whitePng(int w, int h) {
+  const std::vector<uint8_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0xFF);
+  return imageBytes(w, h, pixels.data());
 }
 
 class LoaderTest : public FileSysTest {
