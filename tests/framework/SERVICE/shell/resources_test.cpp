@@ -6,8 +6,9 @@
 #include <pugixml.hpp>
 
 #include "framework/SERVICE/QRESOURCES.h"
-#include "framework/SERVICE/resources_fixture.h"
+#include "platform/QFILESYS.h"
 #include "shell_fixture.h"
+#include "support/render_helpers.h"
 #include "support/test_support.h"
 
 using namespace QEL;
@@ -20,7 +21,8 @@ class ShellResources : public Shell {
   void SetUp() override {
     Shell::SetUp();
     initialise();
-    put("picture.png", qel_test::pngBytes(4, 4, 0xFF0000FF));
+    const std::vector<uint8_t> red(4 * 4 * 4, 0xFF);
+    put("picture.png", qel_test::imageBytes(4, 4, red.data()));
     put("doc.xml", "<settings/>");
     put("bytes.bin", "abc");
     put("tone.ogg", qel_test::readFile(QEL_SOUND_FIXTURES_DIR "/mono_quarter.ogg"));

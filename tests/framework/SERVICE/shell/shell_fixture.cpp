@@ -97,7 +97,6 @@ QS_SHELL_PLATFORM Machine::platform() {
   p.renderDevice = [] {
     auto recorder = std::make_unique<QC_REC_DEVICE>();
     recorder->failCreate = failDevice;
-    recorder->failTextures = failDevice;
     device = recorder.get();
     return std::unique_ptr<QC_RENDER_DEVICE>(std::move(recorder));
   };
