@@ -10,12 +10,15 @@
 #include "platform/QAPP.h"
 #include "platform/QINPUT.h"
 #include "platform/event_recorder.h"
+#include "support/keep_gl_loaded.h"
 #include "support/test_support.h"
 
 namespace {
 using namespace QEL;
 using qel_test::FiredEvent;
 using qel_test::SlotRecorder;
+
+const bool g_glKept = qel_test::keepGlLoaded();
 
 // A real SDL window on the offscreen driver: no display needed, OpenGL through Mesa.
 class Window : public ::testing::Test {
