@@ -1,3 +1,5 @@
 include("${CMAKE_CURRENT_SOURCE_DIR}/platform/sound/fixtures.cmake")
 add_dependencies(${name} qel_sound_fixtures)
 target_compile_definitions(${name} PRIVATE QEL_SOUND_FIXTURES_DIR="${QEL_SOUND_FIXTURES_DIR}")
+# Real-time playback: run alone so the machine's load does not stretch what is measured.
+set(extra_properties RUN_SERIAL TRUE)

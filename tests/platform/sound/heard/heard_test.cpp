@@ -188,11 +188,14 @@ TEST_F(HeardTest, ReplayIsHeardFromTheStartAgain) {
   QC_SOUND* s = make(MONO_QUARTER, true);
   ASSERT_NE(s, nullptr);
   s->fPlay();
+  const auto started = std::chrono::steady_clock::now();
   stepFor(mixer.get(), 100ms);
   s->fReplay();
+  // The device plays in real time, so what was heard before the replay is the time that really passed.
+  const std::chrono::duration<double> before = std::chrono::steady_clock::now() - started;
   playOut(s);
   const HEARD h = finish();
-  EXPECT_NEAR(h.loudSeconds, 0.1 + seconds(MONO_QUARTER), 0.03);
+  EXPECT_NEAR(h.loudSeconds, before.count() + seconds(MONO_QUARTER), 0.03);
 }
 
 TEST_F(HeardTest, VolumeScalesWhatIsHeard) {
