@@ -1,0 +1,657 @@
+#include "platform/QGLDEVICE.h"
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdio>
+#include <unordered_map>
+
+namespace QEL {
+namespace {
+
+// Attribute slots shared by both vertex layouts.
+constexpr GLuint ATTR_POS = 0, ATTR_COLOR = 1, ATTR_UV = 2, ATTR_SIZE = 3;
+
+static_assert(sizeof(QS_VERTEX3) == 36);
+constexpr size_t VERTEX_COLOR_OFFSET = 24, VERTEX_UV_OFFSET = 28;
+constexpr size_t POINT_SIZE_OFFSET = 12, POINT_COLOR_OFFSET = 16;
+
+const char* const VERTEX_SHADER = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aUV;
+layout(location = 3) in float aSize;
+uniform mat4 uMatrix;
+uniform vec2 uPointRange;
+out vec4 vColor;
+out vec2 vUV;
+void main() {
+  gl_Position = uMatrix * vec4(aPos, 1.0);
+  gl_PointSize = clamp(aSize, uPointRange.x, uPointRange.y);
+  vColor = aColor;
+  vUV = aUV;
+}
+)";
+
+// Stage 0 combines texture x diffuse for colour and alpha; without a texture the diffuse colour stands.
+const char* const FRAGMENT_SHADER = R"(#version 330 core
+in vec4 vColor;
+in vec2 vUV;
+uniform sampler2D uTexture;
+uniform bool uTextured;
+uniform bool uPointSprite;
+out vec4 fragColor;
+void main() {
+  vec2 uv = uPointSprite ? gl_PointCoord : vUV;
+  fragColor = uTextured ? texture(uTexture, uv) * vColor : vColor;
+}
+)";
+
+GLenum sBlendFactor(int32_t value) {
+  switch (static_cast<QE_BLEND>(value)) {
+    case QE_BLEND::SRC_ALPHA: return GL_SRC_ALPHA;
+    case QE_BLEND::INV_SRC_ALPHA: return GL_ONE_MINUS_SRC_ALPHA;
+    case QE_BLEND::ONE: return GL_ONE;
+  }
+  return GL_ONE;
+}
+
+GLenum sStencilOp(int32_t value) {
+  return static_cast<QE_STENCIL_OP>(value) == QE_STENCIL_OP::REPLACE ? GL_REPLACE : GL_KEEP;
+}
+
+GLint sWrap(int32_t value) {
+  return static_cast<QE_ADDRESS>(value) == QE_ADDRESS::CLAMP ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+}
+
+GLuint sCompile(GLenum kind, const char* source) {
+  GLuint shader = glCreateShader(kind);
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    std::fprintf(stderr, "OpenGL shader: %s\n", log);
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+class QC_GL_DEVICE final : public QC_RENDER_DEVICE {
+ public:
+  explicit QC_GL_DEVICE(SDL_Window* window) : m_window(window) {}
+  ~QC_GL_DEVICE() override;
+
+  bool fCreate(const QS_PRESENT& present) override;
+  bool fReset(const QS_PRESENT& present) override;
+  // OpenGL contexts are never lost.
+  QE_DEVICE_STATUS fTestCooperativeLevel() override { return QE_DEVICE_STATUS::READY; }
+  QS_DEVICE_CAPS fGetCaps() const override { return m_caps; }
+  QS_POINT fGetDesktopSize() override;
+  std::vector<QS_DISPLAY_MODE> fGetDisplayModes() override;
+
+  bool fBeginScene() override;
+  void fEndScene() override {}
+  void fPresent() override { SDL_GL_SwapWindow(m_window); }
+  bool fClear(uint32_t flags, QS_COLOR colour, float depth, uint8_t stencil) override;
+
+  void fApplyState(QE_STATE state, int32_t value) override;
+  void fSetTransform(QE_TRANSFORM kind, const QS_MATRIX4& matrix) override;
+  // Nothing here draws lit geometry: the core profile has no fixed-function lighting.
+  void fSetMaterial(const QS_MATERIAL&) override {}
+  void fEnableLight(int, bool) override {}
+
+  QH_TEXTURE fCreateTexture(int width, int height, QE_FORMAT format, const void* pixels) override;
+  void fReleaseTexture(QH_TEXTURE texture) override;
+  void* fLockTexture(QH_TEXTURE texture) override;
+  bool fUnlockTexture(QH_TEXTURE texture) override;
+  void fSetTexture(QH_TEXTURE texture) override;
+
+  bool fCreateTarget(int width, int height, QH_TEXTURE* texture, QH_SURFACE* surface) override;
+  void fReleaseSurface(QH_SURFACE surface) override;
+  QH_SURFACE fGetBackBuffer() override { return 0; }
+  void fSetRenderTarget(QH_SURFACE surface) override;
+
+  void fDrawBatch(QE_PRIMITIVE primitive, const QS_VERTEX3* vertices, int vertexCount,
+                  const uint16_t* indices, int indexCount, int primitiveCount) override;
+  void fDrawPoints(const QS_POINT_VERTEX* points, int first, int count) override;
+
+ private:
+  struct TEXTURE_INFO {
+    int width = 0;
+    int height = 0;
+    GLenum format = GL_RGBA;
+    std::vector<uint8_t> locked;
+  };
+  struct TARGET_INFO {
+    GLuint renderbuffer = 0;
+    int width = 0;
+    int height = 0;
+  };
+
+  bool sBuildProgram();
+  void sBuildBuffers();
+  void sDefaultStates();
+  void sApplyFilters();
+  void sApplyStencil();
+  void sUpdateViewport();
+  void sPrepareDraw(bool points);
+
+  SDL_Window* m_window;
+  SDL_GLContext m_context = nullptr;
+  QS_DEVICE_CAPS m_caps;
+  float m_pointRange[2] = {1, 1};
+
+  GLuint m_program = 0;
+  GLint m_uMatrix = -1, m_uPointRange = -1, m_uTextured = -1, m_uPointSprite = -1;
+  GLuint m_batchVao = 0, m_batchVbo = 0, m_batchIbo = 0;
+  GLuint m_pointVao = 0, m_pointVbo = 0;
+  GLuint m_sampler = 0;
+
+  std::unordered_map<GLuint, TEXTURE_INFO> m_textures;
+  std::unordered_map<GLuint, TARGET_INFO> m_targets;  // by framebuffer
+
+  QS_MATRIX4 m_world, m_view, m_projection;
+  bool m_matrixDirty = true;
+  GLuint m_framebuffer = 0;
+  int m_viewportWidth = 1, m_viewportHeight = 1;
+  GLuint m_texture = 0;
+  bool m_pointSprite = false;
+  GLenum m_srcBlend = GL_ONE, m_destBlend = GL_ZERO;
+
+  QE_FILTER m_minFilter = QE_FILTER::POINT, m_magFilter = QE_FILTER::POINT;
+  int32_t m_anisotropy = 1;
+  GLenum m_stencilFunc = GL_ALWAYS;
+  GLint m_stencilRef = 0;
+  GLenum m_stencilFail = GL_KEEP, m_stencilPass = GL_KEEP;
+};
+
+QC_GL_DEVICE::~QC_GL_DEVICE() {
+  if (!m_context) return;
+  SDL_GL_MakeCurrent(m_window, m_context);
+  for (auto& [texture, info] : m_textures) glDeleteTextures(1, &texture);
+  for (auto& [framebuffer, info] : m_targets) {
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteRenderbuffers(1, &info.renderbuffer);
+  }
+  glDeleteSamplers(1, &m_sampler);
+  GLuint buffers[] = {m_batchVbo, m_batchIbo, m_pointVbo};
+  glDeleteBuffers(3, buffers);
+  GLuint arrays[] = {m_batchVao, m_pointVao};
+  glDeleteVertexArrays(2, arrays);
+  glDeleteProgram(m_program);
+  SDL_GL_DeleteContext(m_context);
+}
+
+bool QC_GL_DEVICE::fCreate(const QS_PRESENT& present) {
+  if (!m_window) return false;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  m_context = SDL_GL_CreateContext(m_window);
+  if (!m_context) return false;
+  if (SDL_GL_MakeCurrent(m_window, m_context) != 0 || epoxy_gl_version() < 33 || !sBuildProgram()) {
+    SDL_GL_DeleteContext(m_context);
+    m_context = nullptr;
+    return false;
+  }
+  sBuildBuffers();
+
+  if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+      epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic")) {
+    GLfloat most = 1;
+    glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY, &most);
+    m_caps = {static_cast<int>(most), true, true};
+  }
+  glGetFloatv(GL_POINT_SIZE_RANGE, m_pointRange);
+  m_pointRange[0] = std::max(1.0f, m_pointRange[0]);  // points are at least one pixel
+
+  glGenSamplers(1, &m_sampler);
+  glBindSampler(0, m_sampler);
+  glActiveTexture(GL_TEXTURE0);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glEnable(GL_PROGRAM_POINT_SIZE);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_CULL_FACE);  // the engine never culls: mirrored sprites keep showing
+  SDL_GL_SetSwapInterval(1);
+  return fReset(present);
+}
+
+bool QC_GL_DEVICE::sBuildProgram() {
+  GLuint vs = sCompile(GL_VERTEX_SHADER, VERTEX_SHADER);
+  GLuint fs = sCompile(GL_FRAGMENT_SHADER, FRAGMENT_SHADER);
+  if (!vs || !fs) {
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    return false;
+  }
+  m_program = glCreateProgram();
+  glAttachShader(m_program, vs);
+  glAttachShader(m_program, fs);
+  glLinkProgram(m_program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(m_program, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    glDeleteProgram(m_program);
+    m_program = 0;
+    return false;
+  }
+  m_uMatrix = glGetUniformLocation(m_program, "uMatrix");
+  m_uPointRange = glGetUniformLocation(m_program, "uPointRange");
+  m_uTextured = glGetUniformLocation(m_program, "uTextured");
+  m_uPointSprite = glGetUniformLocation(m_program, "uPointSprite");
+  glUseProgram(m_program);
+  glUniform1i(glGetUniformLocation(m_program, "uTexture"), 0);
+  return true;
+}
+
+void QC_GL_DEVICE::sBuildBuffers() {
+  // Batch vertices: position, normal (unused), BGRA colour bytes, texture coordinates.
+  glGenVertexArrays(1, &m_batchVao);
+  glGenBuffers(1, &m_batchVbo);
+  glGenBuffers(1, &m_batchIbo);
+  glBindVertexArray(m_batchVao);
+  glBindBuffer(GL_ARRAY_BUFFER, m_batchVbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_batchIbo);
+  glEnableVertexAttribArray(ATTR_POS);
+  glVertexAttribPointer(ATTR_POS, 3, GL_FLOAT, GL_FALSE, sizeof(QS_VERTEX3), nullptr);
+  glEnableVertexAttribArray(ATTR_COLOR);
+  glVertexAttribPointer(ATTR_COLOR, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(QS_VERTEX3),
+                        reinterpret_cast<const void*>(VERTEX_COLOR_OFFSET));
+  glEnableVertexAttribArray(ATTR_UV);
+  glVertexAttribPointer(ATTR_UV, 2, GL_FLOAT, GL_FALSE, sizeof(QS_VERTEX3),
+                        reinterpret_cast<const void*>(VERTEX_UV_OFFSET));
+
+  // Point vertices: position, size in pixels, BGRA colour bytes; a ring of POINT_CAPACITY.
+  glGenVertexArrays(1, &m_pointVao);
+  glGenBuffers(1, &m_pointVbo);
+  glBindVertexArray(m_pointVao);
+  glBindBuffer(GL_ARRAY_BUFFER, m_pointVbo);
+  glBufferData(GL_ARRAY_BUFFER, POINT_CAPACITY * sizeof(QS_POINT_VERTEX), nullptr, GL_STREAM_DRAW);
+  glEnableVertexAttribArray(ATTR_POS);
+  glVertexAttribPointer(ATTR_POS, 3, GL_FLOAT, GL_FALSE, sizeof(QS_POINT_VERTEX), nullptr);
+  glEnableVertexAttribArray(ATTR_SIZE);
+  glVertexAttribPointer(ATTR_SIZE, 1, GL_FLOAT, GL_FALSE, sizeof(QS_POINT_VERTEX),
+                        reinterpret_cast<const void*>(POINT_SIZE_OFFSET));
+  glEnableVertexAttribArray(ATTR_COLOR);
+  glVertexAttribPointer(ATTR_COLOR, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(QS_POINT_VERTEX),
+                        reinterpret_cast<const void*>(POINT_COLOR_OFFSET));
+  glBindVertexArray(0);
+
+  // Attributes a layout lacks read these: batch points are one pixel, points carry no coordinates.
+  glVertexAttrib1f(ATTR_SIZE, 1.0f);
+  glVertexAttrib2f(ATTR_UV, 0.0f, 0.0f);
+}
+
+bool QC_GL_DEVICE::fReset(const QS_PRESENT&) {
+  if (!m_context) return false;
+  // The window has its size from the window service; the back buffer is its whole drawable.
+  fSetRenderTarget(0);
+  sDefaultStates();
+  return true;
+}
+
+void QC_GL_DEVICE::sDefaultStates() {
+  m_minFilter = m_magFilter = QE_FILTER::POINT;
+  m_anisotropy = 1;
+  sApplyFilters();
+  glSamplerParameteri(m_sampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glSamplerParameteri(m_sampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  glSamplerParameteri(m_sampler, GL_TEXTURE_WRAP_R, GL_REPEAT);
+  m_pointSprite = false;
+  glDisable(GL_STENCIL_TEST);
+  m_stencilFunc = GL_ALWAYS;
+  m_stencilRef = 0;
+  m_stencilFail = m_stencilPass = GL_KEEP;
+  sApplyStencil();
+}
+
+QS_POINT QC_GL_DEVICE::fGetDesktopSize() {
+  SDL_DisplayMode mode{};
+  int display = std::max(0, SDL_GetWindowDisplayIndex(m_window));
+  if (SDL_GetDesktopDisplayMode(display, &mode) != 0) return {};
+  return {mode.w, mode.h};
+}
+
+std::vector<QS_DISPLAY_MODE> QC_GL_DEVICE::fGetDisplayModes() {
+  std::vector<QS_DISPLAY_MODE> modes;
+  int count = SDL_GetNumDisplayModes(0);
+  for (int i = 0; i < count; ++i) {
+    SDL_DisplayMode mode{};
+    if (SDL_GetDisplayMode(0, i, &mode) != 0) continue;
+    if (SDL_BYTESPERPIXEL(mode.format) == 4 && !SDL_ISPIXELFORMAT_ALPHA(mode.format))
+      modes.push_back({mode.w, mode.h, mode.refresh_rate});
+  }
+  return modes;
+}
+
+bool QC_GL_DEVICE::fBeginScene() {
+  if (!m_context) return false;
+  if (m_framebuffer == 0) sUpdateViewport();  // the window may have been resized since
+  return true;
+}
+
+bool QC_GL_DEVICE::fClear(uint32_t flags, QS_COLOR colour, float depth, uint8_t stencil) {
+  if (!m_context) return false;
+  const uint32_t argb = colour;
+  GLbitfield mask = 0;
+  if (flags & CLEAR_TARGET) {
+    glClearColor(((argb >> 16) & 0xFF) / 255.0f, ((argb >> 8) & 0xFF) / 255.0f, (argb & 0xFF) / 255.0f,
+                 (argb >> 24) / 255.0f);
+    mask |= GL_COLOR_BUFFER_BIT;
+  }
+  if (flags & CLEAR_DEPTH) {
+    glClearDepth(depth);
+    mask |= GL_DEPTH_BUFFER_BIT;
+  }
+  if (flags & CLEAR_STENCIL) {
+    glClearStencil(stencil);
+    mask |= GL_STENCIL_BUFFER_BIT;
+  }
+  glClear(mask);
+  return true;
+}
+
+void QC_GL_DEVICE::fApplyState(QE_STATE state, int32_t value) {
+  switch (state) {
+    case QE_STATE::ALPHA_BLEND:
+      value ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+      break;
+    case QE_STATE::SRC_BLEND:
+      m_srcBlend = sBlendFactor(value);
+      glBlendFunc(m_srcBlend, m_destBlend);  // alpha takes the same factors
+      break;
+    case QE_STATE::DEST_BLEND:
+      m_destBlend = sBlendFactor(value);
+      glBlendFunc(m_srcBlend, m_destBlend);
+      break;
+    case QE_STATE::DEPTH_TEST:
+      value ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
+      break;
+    case QE_STATE::LIGHTING:
+    case QE_STATE::NORMALIZE_NORMALS:
+    case QE_STATE::SPECULAR:
+      break;  // no fixed-function lighting in the core profile
+    case QE_STATE::POINT_SPRITE:
+      m_pointSprite = value != 0;
+      break;
+    case QE_STATE::STENCIL_ENABLE:
+      value ? glEnable(GL_STENCIL_TEST) : glDisable(GL_STENCIL_TEST);
+      break;
+    case QE_STATE::STENCIL_FUNC:
+      m_stencilFunc = static_cast<QE_COMPARE>(value) == QE_COMPARE::LESS ? GL_LESS : GL_ALWAYS;
+      sApplyStencil();
+      break;
+    case QE_STATE::STENCIL_REF:
+      m_stencilRef = value & 0xFF;
+      sApplyStencil();
+      break;
+    case QE_STATE::STENCIL_PASS:
+      m_stencilPass = sStencilOp(value);
+      sApplyStencil();
+      break;
+    case QE_STATE::STENCIL_FAIL:
+      m_stencilFail = sStencilOp(value);
+      sApplyStencil();
+      break;
+    case QE_STATE::MAG_FILTER:
+      m_magFilter = static_cast<QE_FILTER>(value);
+      sApplyFilters();
+      break;
+    case QE_STATE::MIN_FILTER:
+      m_minFilter = static_cast<QE_FILTER>(value);
+      sApplyFilters();
+      break;
+    case QE_STATE::MAX_ANISOTROPY:
+      m_anisotropy = value;
+      sApplyFilters();
+      break;
+    case QE_STATE::ADDRESS_U:
+      glSamplerParameteri(m_sampler, GL_TEXTURE_WRAP_S, sWrap(value));
+      break;
+    case QE_STATE::ADDRESS_V:
+      glSamplerParameteri(m_sampler, GL_TEXTURE_WRAP_T, sWrap(value));
+      break;
+    case QE_STATE::ADDRESS_W:
+      glSamplerParameteri(m_sampler, GL_TEXTURE_WRAP_R, sWrap(value));
+      break;
+  }
+}
+
+// No mipmaps: one level per texture, so minification never asks for a mip filter.
+void QC_GL_DEVICE::sApplyFilters() {
+  auto filter = [](QE_FILTER f) { return f == QE_FILTER::POINT ? GL_NEAREST : GL_LINEAR; };
+  glSamplerParameteri(m_sampler, GL_TEXTURE_MIN_FILTER, filter(m_minFilter));
+  glSamplerParameteri(m_sampler, GL_TEXTURE_MAG_FILTER, filter(m_magFilter));
+  if (m_caps.anisotropicMin || m_caps.anisotropicMag) {
+    // As in the fixed pipeline, the anisotropy limit only counts while an anisotropic filter is chosen.
+    const bool anisotropic = m_minFilter == QE_FILTER::ANISOTROPIC || m_magFilter == QE_FILTER::ANISOTROPIC;
+    const int32_t degree = anisotropic ? std::clamp(m_anisotropy, 1, m_caps.maxAnisotropy) : 1;
+    glSamplerParameterf(m_sampler, GL_TEXTURE_MAX_ANISOTROPY, static_cast<float>(degree));
+  }
+}
+
+void QC_GL_DEVICE::sApplyStencil() {
+  glStencilFunc(m_stencilFunc, m_stencilRef, 0xFF);
+  glStencilOp(m_stencilFail, GL_KEEP, m_stencilPass);
+}
+
+void QC_GL_DEVICE::fSetTransform(QE_TRANSFORM kind, const QS_MATRIX4& matrix) {
+  switch (kind) {
+    case QE_TRANSFORM::WORLD: m_world = matrix; break;
+    case QE_TRANSFORM::VIEW: m_view = matrix; break;
+    case QE_TRANSFORM::PROJECTION: m_projection = matrix; break;
+  }
+  m_matrixDirty = true;
+}
+
+QH_TEXTURE QC_GL_DEVICE::fCreateTexture(int width, int height, QE_FORMAT format, const void* pixels) {
+  GLint largest = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+  if (!m_context || width <= 0 || height <= 0 || width > largest || height > largest) return 0;
+  const GLenum layout = format == QE_FORMAT::ARGB ? GL_BGRA : GL_RGBA;
+  std::vector<uint8_t> clear;
+  if (!pixels) {
+    clear.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+    pixels = clear.data();
+  }
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, layout, GL_UNSIGNED_BYTE, pixels);
+  glBindTexture(GL_TEXTURE_2D, m_texture);
+  if (glGetError() != GL_NO_ERROR) {
+    glDeleteTextures(1, &texture);
+    return 0;
+  }
+  m_textures[texture] = {width, height, layout, {}};
+  return texture;
+}
+
+void QC_GL_DEVICE::fReleaseTexture(QH_TEXTURE texture) {
+  if (!m_textures.erase(texture)) return;
+  glDeleteTextures(1, &texture);
+  if (m_texture == texture) m_texture = 0;
+}
+
+void* QC_GL_DEVICE::fLockTexture(QH_TEXTURE texture) {
+  auto it = m_textures.find(texture);
+  if (it == m_textures.end()) return nullptr;
+  TEXTURE_INFO& info = it->second;
+  info.locked.resize(static_cast<size_t>(info.width) * static_cast<size_t>(info.height) * 4);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glGetTexImage(GL_TEXTURE_2D, 0, info.format, GL_UNSIGNED_BYTE, info.locked.data());
+  glBindTexture(GL_TEXTURE_2D, m_texture);
+  return info.locked.data();
+}
+
+bool QC_GL_DEVICE::fUnlockTexture(QH_TEXTURE texture) {
+  auto it = m_textures.find(texture);
+  if (it == m_textures.end() || it->second.locked.empty()) return false;
+  TEXTURE_INFO& info = it->second;
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, info.width, info.height, info.format, GL_UNSIGNED_BYTE,
+                  info.locked.data());
+  glBindTexture(GL_TEXTURE_2D, m_texture);
+  std::vector<uint8_t>().swap(info.locked);
+  return true;
+}
+
+void QC_GL_DEVICE::fSetTexture(QH_TEXTURE texture) {
+  if (texture && !m_textures.count(texture)) texture = 0;
+  m_texture = texture;
+  glBindTexture(GL_TEXTURE_2D, texture);
+}
+
+bool QC_GL_DEVICE::fCreateTarget(int width, int height, QH_TEXTURE* texture, QH_SURFACE* surface) {
+  QH_TEXTURE colour = fCreateTexture(width, height, QE_FORMAT::ABGR, nullptr);
+  if (!colour) return false;
+  GLuint framebuffer = 0, renderbuffer = 0;
+  glGenRenderbuffers(1, &renderbuffer);
+  glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+  glGenFramebuffers(1, &framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, renderbuffer);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+  if (!complete) {
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteRenderbuffers(1, &renderbuffer);
+    fReleaseTexture(colour);
+    return false;
+  }
+  m_targets[framebuffer] = {renderbuffer, width, height};
+  *texture = colour;
+  *surface = framebuffer;
+  return true;
+}
+
+void QC_GL_DEVICE::fReleaseSurface(QH_SURFACE surface) {
+  auto it = m_targets.find(surface);
+  if (it == m_targets.end()) return;
+  if (m_framebuffer == surface) fSetRenderTarget(0);
+  glDeleteFramebuffers(1, &surface);
+  glDeleteRenderbuffers(1, &it->second.renderbuffer);
+  m_targets.erase(it);
+}
+
+void QC_GL_DEVICE::fSetRenderTarget(QH_SURFACE surface) {
+  if (surface && !m_targets.count(surface)) return;
+  m_framebuffer = surface;
+  glBindFramebuffer(GL_FRAMEBUFFER, surface);
+  // Targets are drawn upside down (see sPrepareDraw), so their point sprites start at the lower left.
+  glPointParameteri(GL_POINT_SPRITE_COORD_ORIGIN, surface ? GL_LOWER_LEFT : GL_UPPER_LEFT);
+  sUpdateViewport();
+}
+
+void QC_GL_DEVICE::sUpdateViewport() {
+  int width = 1, height = 1;
+  if (m_framebuffer) {
+    const TARGET_INFO& target = m_targets[m_framebuffer];
+    width = target.width;
+    height = target.height;
+  } else {
+    SDL_GL_GetDrawableSize(m_window, &width, &height);
+  }
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  if (width != m_viewportWidth || height != m_viewportHeight) m_matrixDirty = true;
+  m_viewportWidth = width;
+  m_viewportHeight = height;
+  glViewport(0, 0, width, height);
+}
+
+void QC_GL_DEVICE::sPrepareDraw(bool points) {
+  glUseProgram(m_program);
+  if (m_matrixDirty) {
+    // Clip-space depth from [0, w] to [-w, w].
+    QS_MATRIX4 depth;
+    depth(2, 2) = 2;
+    depth(3, 2) = -1;
+    // Pixel centres sit on whole coordinates, half a pixel left of and above OpenGL's. The shift is
+    // a 256th short of half a pixel so that an edge on whole coordinates never lies exactly on a
+    // centre: the top and left edges take their pixels, the bottom and right ones do not, whatever
+    // the rasteriser does with ties. A target is drawn upside down so that its first texel row is
+    // the picture's top row, as in a loaded image.
+    constexpr float SHIFT = 2 * (0.5f - 1.0f / 256);  // in normalised units per pixel
+    const bool flip = m_framebuffer != 0;
+    QS_MATRIX4 pixel;
+    pixel(1, 1) = flip ? -1.0f : 1.0f;
+    pixel(3, 0) = SHIFT / static_cast<float>(m_viewportWidth);
+    pixel(3, 1) = (flip ? SHIFT : -SHIFT) / static_cast<float>(m_viewportHeight);
+    // A * B applies B first: world, view, projection, depth, pixel.
+    const QS_MATRIX4 total = pixel * depth * m_projection * m_view * m_world;
+    glUniformMatrix4fv(m_uMatrix, 1, GL_FALSE, static_cast<const float*>(total));
+    glUniform2f(m_uPointRange, m_pointRange[0], m_pointRange[1]);
+    m_matrixDirty = false;
+  }
+  glUniform1i(m_uTextured, m_texture != 0);
+  glUniform1i(m_uPointSprite, points && m_pointSprite);
+}
+
+void QC_GL_DEVICE::fDrawBatch(QE_PRIMITIVE primitive, const QS_VERTEX3* vertices, int vertexCount,
+                              const uint16_t* indices, int indexCount, int primitiveCount) {
+  if (!m_context || primitiveCount <= 0 || vertexCount <= 0) return;
+  vertexCount = std::min(vertexCount, BATCH_CAPACITY);
+  sPrepareDraw(primitive == QE_PRIMITIVE::POINTS);
+  GLenum mode = GL_TRIANGLES;
+  int perPrimitive = 3;
+  if (primitive == QE_PRIMITIVE::LINES) mode = GL_LINES, perPrimitive = 2;
+  if (primitive == QE_PRIMITIVE::POINTS) mode = GL_POINTS, perPrimitive = 1;
+
+  glBindVertexArray(m_batchVao);
+  glBindBuffer(GL_ARRAY_BUFFER, m_batchVbo);
+  // A fresh store for every flush: the draw never waits for the previous one.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCount * sizeof(QS_VERTEX3)), vertices,
+               GL_STREAM_DRAW);
+  if (indices && indexCount > 0) {
+    indexCount = std::min(indexCount, BATCH_INDEX_CAPACITY);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCount * sizeof(uint16_t)), indices,
+                 GL_STREAM_DRAW);
+    glDrawRangeElements(mode, 0, static_cast<GLuint>(vertexCount - 1),
+                        std::min(primitiveCount * perPrimitive, indexCount), GL_UNSIGNED_SHORT, nullptr);
+  } else {
+    glDrawArrays(mode, 0, std::min(primitiveCount * perPrimitive, vertexCount));
+  }
+  glBindVertexArray(0);
+}
+
+void QC_GL_DEVICE::fDrawPoints(const QS_POINT_VERTEX* points, int first, int count) {
+  if (!m_context || count <= 0 || first < 0 || first + count > POINT_CAPACITY) return;
+  sPrepareDraw(true);
+  glBindVertexArray(m_pointVao);
+  glBindBuffer(GL_ARRAY_BUFFER, m_pointVbo);
+  // The ring restarts in a fresh store; later chunks go where nothing still drawing reads.
+  const GLbitfield access =
+      GL_MAP_WRITE_BIT | (first == 0 ? GL_MAP_INVALIDATE_BUFFER_BIT : GL_MAP_UNSYNCHRONIZED_BIT);
+  void* room = glMapBufferRange(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * sizeof(QS_POINT_VERTEX)),
+                                static_cast<GLsizeiptr>(count * sizeof(QS_POINT_VERTEX)), access);
+  if (room) {
+    std::copy(points, points + count, static_cast<QS_POINT_VERTEX*>(room));
+    glUnmapBuffer(GL_ARRAY_BUFFER);
+    glDrawArrays(GL_POINTS, first, count);
+  }
+  glBindVertexArray(0);
+}
+
+}  // namespace
+
+std::unique_ptr<QC_RENDER_DEVICE> fCreateGlDevice(SDL_Window* window) {
+  if (!window) return nullptr;
+  return std::make_unique<QC_GL_DEVICE>(window);
+}
+
+}  // namespace QEL

@@ -1,0 +1,296 @@
+// Pictures read back from OpenGL through SDL's offscreen driver: no display needed.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "support/render_helpers.h"
+
+using namespace QEL;
+using qel_test::drawQuad;
+using qel_test::spriteState;
+
+namespace {
+
+class GlRender : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  }
+  static void TearDownTestSuite() { SDL_Quit(); }
+
+  void SetUp() override { open(1024, 768); }
+  void TearDown() override { close(); }
+
+  void open(int width, int height) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    m_window = SDL_CreateWindow("render test", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    ASSERT_NE(m_window, nullptr) << SDL_GetError();
+    render = std::make_unique<QC_RENDER>();
+    ASSERT_EQ(render->fInit(m_window, 0.1f, 0), 1);
+  }
+
+  void close() {
+    if (render) render->fOnRelease();  // the context goes before its window
+    render.reset();
+    if (m_window) SDL_DestroyWindow(m_window);
+    m_window = nullptr;
+  }
+
+  // The back buffer's pixel at (x, y) from the top left, as 0xAARRGGBB.
+  uint32_t pixel(int x, int y) {
+    render->Render();
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(m_window, &width, &height);
+    uint8_t rgba[4] = {};
+    glReadPixels(x, height - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return uint32_t{rgba[3]} << 24 | uint32_t{rgba[0]} << 16 | uint32_t{rgba[1]} << 8 | rgba[2];
+  }
+  uint32_t rgb(int x, int y) { return pixel(x, y) & 0xFFFFFF; }
+
+  // A texture from 0xAARRGGBB texels, rows top first.
+  QS_TEXTURE* texture(int width, int height, const std::vector<uint32_t>& texels) {
+    QS_TEXTURE* t = render->fTextureCreate(width, height);
+    t->fWriteData(texels.data());
+    return t;
+  }
+
+  std::unique_ptr<QC_RENDER> render;
+
+ private:
+  SDL_Window* m_window = nullptr;
+};
+
+int channel(uint32_t colour, int shift) { return static_cast<int>((colour >> shift) & 0xFF); }
+
+TEST_F(GlRender, FrameClearsToTheClearColour) {
+  ASSERT_EQ(render->fBeginScene(), 1);
+  EXPECT_EQ(rgb(0, 0), 0x444444u);
+  EXPECT_EQ(rgb(1023, 767), 0x444444u);
+  render->fSetClearColor(0xFF102030);
+  ASSERT_EQ(render->fClearScene(), 0);
+  EXPECT_EQ(rgb(512, 384), 0x102030u);
+  EXPECT_EQ(render->fEndScene(), 0);
+}
+
+TEST_F(GlRender, SpriteLandsOnExactPixels) {
+  // 4 x 4 texels, each its own colour; drawn 32 x 32 at (100, 100) with point filtering.
+  std::vector<uint32_t> texels(16);
+  for (int i = 0; i < 16; ++i) texels[i] = 0xFF000000u | static_cast<uint32_t>(i * 16) << 16 | 0x80u;
+  QS_TEXTURE* t = texture(4, 4, texels);
+  ASSERT_EQ(render->fBeginScene(), 1);
+  drawQuad(*render, t, spriteState(1), 100, 100, 32, 32);
+  for (int row = 0; row < 4; ++row)
+    for (int column = 0; column < 4; ++column)
+      EXPECT_EQ(rgb(100 + column * 8 + 3, 100 + row * 8 + 3), texels[row * 4 + column] & 0xFFFFFF) << row << column;
+  EXPECT_EQ(rgb(100, 100), texels[0] & 0xFFFFFF);
+  EXPECT_EQ(rgb(131, 131), texels[15] & 0xFFFFFF);
+  for (auto [x, y] : {std::pair{99, 100}, {100, 99}, {132, 131}, {131, 132}}) EXPECT_EQ(rgb(x, y), 0x444444u) << x << "," << y;
+  render->fEndScene();
+}
+
+TEST_F(GlRender, LinearFilterSamplesLikeTheFixedPipeline) {
+  // Pixel centres sit on texel edges, as in the original: a 1:1 picture with linear filtering
+  // mixes each texel half and half with its left neighbour (clamped at the first column). Drawn at
+  // the centre, where the projection's aspect of 1025 / 769 moves nothing.
+  QS_TEXTURE* t = texture(4, 1, {0xFF000000, 0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF});
+  ASSERT_EQ(render->fBeginScene(), 1);
+  drawQuad(*render, t, spriteState(2), 512, 384, 4, 1);
+  EXPECT_EQ(channel(pixel(512, 384), 16), 0);
+  for (int x : {513, 514, 515}) EXPECT_NEAR(channel(pixel(x, 384), 16), 128, 2) << x;
+  render->fEndScene();
+}
+
+TEST_F(GlRender, BlendingNormalAndAdditive) {
+  QS_TEXTURE* white = texture(1, 1, {0x80FFFFFF});
+  render->fSetClearColor(0xFF404040);
+  ASSERT_EQ(render->fBeginScene(), 1);
+  drawQuad(*render, white, spriteState(1), 10, 10, 20, 20);
+  QS_DRAWSET additive = spriteState(1);
+  additive.additive = 1;
+  drawQuad(*render, white, additive, 50, 10, 20, 20);
+  QS_DRAWSET opaque = spriteState(1);
+  opaque.noBlend = 1;
+  drawQuad(*render, white, opaque, 90, 10, 20, 20);
+  for (int shift : {0, 8, 16}) {
+    EXPECT_NEAR(channel(pixel(20, 20), shift), 0xA0, 1);
+    EXPECT_NEAR(channel(pixel(60, 20), shift), 0xC0, 1);
+    EXPECT_EQ(channel(pixel(100, 20), shift), 0xFF);
+  }
+  render->fEndScene();
+}
+
+TEST_F(GlRender, VertexColoursAreArgb) {
+  QS_DRAWSET plain = spriteState(1);
+  plain.texture = 0;
+  ASSERT_EQ(render->fBeginScene(), 1);
+  drawQuad(*render, nullptr, plain, 0, 0, 10, 10, 0xFF0000FF);
+  drawQuad(*render, nullptr, plain, 10, 0, 10, 10, 0xFFFF0000);
+  drawQuad(*render, nullptr, plain, 20, 0, 10, 10, 0xFF00FF00);
+  EXPECT_EQ(rgb(5, 5), 0x0000FFu);
+  EXPECT_EQ(rgb(15, 5), 0xFF0000u);
+  EXPECT_EQ(rgb(25, 5), 0x00FF00u);
+  render->fEndScene();
+}
+
+TEST_F(GlRender, RenderTargetIsFilledAndTheRightWayUp) {
+  // A 200 x 100 target: red top half, green bottom half, then shown as a sprite.
+  QS_RENDER_TARGET* target = render->fTargetCreate(200, 100);
+  ASSERT_NE(target, nullptr);
+  QS_DRAWSET plain = spriteState(1);
+  plain.texture = 0;
+  ASSERT_EQ(render->fBeginTarget(target), 1);
+  drawQuad(*render, nullptr, plain, 0, 0, 200, 50, 0xFFFF0000);
+  drawQuad(*render, nullptr, plain, 0, 50, 200, 50, 0xFF00FF00);
+  ASSERT_EQ(render->fEndTarget(), 0);
+
+  QS_TEXTURE shown(target->texture, {target->width, target->height});
+  ASSERT_EQ(render->fBeginScene(), 1);
+  drawQuad(*render, &shown, spriteState(1), 300, 300, 200, 100);
+  EXPECT_EQ(rgb(300, 300), 0xFF0000u);
+  EXPECT_EQ(rgb(499, 349), 0xFF0000u);
+  EXPECT_EQ(rgb(300, 350), 0x00FF00u);
+  EXPECT_EQ(rgb(499, 399), 0x00FF00u);
+  EXPECT_EQ(rgb(299, 300), 0x444444u);
+  EXPECT_EQ(rgb(300, 400), 0x444444u);
+  render->fEndScene();
+}
+
+TEST_F(GlRender, PointSpritesShowTheTextureUpright) {
+  QS_TEXTURE* t = texture(2, 2, {0xFFFF0000, 0xFFFF0000, 0xFF00FF00, 0xFF00FF00});
+  QS_PARTICLE particle;
+  particle.vertex.pos = {100, 100, 0};
+  particle.vertex.fSetSize(20);
+  particle.vertex.color = 0xFFFFFFFF;
+  particle.next = nullptr;
+  QS_DRAWSET points = spriteState(1);
+  points.primitive = 3;
+  points.is2D = 0;
+  ASSERT_EQ(render->fBeginScene(), 1);
+  render->fDraw(&particle, t, &points, 1);
+  EXPECT_EQ(rgb(100, 91), 0xFF0000u);
+  EXPECT_EQ(rgb(100, 108), 0x00FF00u);
+  EXPECT_EQ(rgb(90, 90), 0xFF0000u);
+  EXPECT_EQ(rgb(109, 109), 0x00FF00u);
+  EXPECT_EQ(rgb(89, 100), 0x444444u);
+  EXPECT_EQ(rgb(110, 100), 0x444444u);
+  render->fEndScene();
+}
+
+TEST_F(GlRender, PointSpritesInATargetStayUpright) {
+  QS_TEXTURE* t = texture(2, 2, {0xFFFF0000, 0xFFFF0000, 0xFF00FF00, 0xFF00FF00});
+  QS_PARTICLE particle;
+  particle.vertex.pos = {50, 50, 0};
+  particle.vertex.fSetSize(20);
+  particle.vertex.color = 0xFFFFFFFF;
+  particle.next = nullptr;
+  QS_DRAWSET points = spriteState(1);
+  points.primitive = 3;
+  QS_RENDER_TARGET* target = render->fTargetCreate(100, 100);
+  ASSERT_EQ(render->fBeginTarget(target), 1);
+  render->fDraw(&particle, t, &points, 1);
+  render->fEndTarget();
+  QS_TEXTURE shown(target->texture, {100, 100});
+  ASSERT_EQ(render->fBeginScene(), 1);
+  drawQuad(*render, &shown, spriteState(1), 0, 0, 100, 100);
+  EXPECT_EQ(rgb(50, 42), 0xFF0000u);
+  EXPECT_EQ(rgb(50, 57), 0x00FF00u);
+  render->fEndScene();
+}
+
+TEST_F(GlRender, StencilMaskLimitsEveryDrawAfterIt) {
+  QS_DRAWSET plain = spriteState(1);
+  plain.texture = 0;
+  ASSERT_EQ(render->fBeginScene(), 1);
+  render->enableStencil(true);
+  drawQuad(*render, nullptr, plain, 100, 100, 100, 100, 0xFF0000FF);  // the mask
+  render->switchBack();
+  drawQuad(*render, nullptr, plain, 50, 120, 200, 20, 0xFFFF0000);
+  drawQuad(*render, nullptr, plain, 150, 110, 100, 40, 0xFF00FF00);  // overlaps the first inside the mask
+  render->disableStencil();
+  EXPECT_EQ(rgb(120, 130), 0xFF0000u);
+  EXPECT_EQ(rgb(170, 130), 0x00FF00u);
+  EXPECT_EQ(rgb(60, 130), 0x444444u);
+  EXPECT_EQ(rgb(220, 130), 0x444444u);
+  EXPECT_EQ(rgb(150, 180), 0x0000FFu);
+  drawQuad(*render, nullptr, plain, 0, 300, 10, 10, 0xFFFF0000);  // no mask any more
+  EXPECT_EQ(rgb(5, 305), 0xFF0000u);
+  render->fEndScene();
+}
+
+TEST_F(GlRender, UndecodableImageGivesTheTransparentDefaultTexture) {
+  const char junk[] = "not a picture";
+  QS_TEXTURE* t = render->fTextureLoadMemory(junk, sizeof junk, "junk");
+  ASSERT_EQ(t, render->fGetDefaultTexture());
+  EXPECT_EQ(t->fGetWidth(), 16);
+  QS_DRAWSET opaque = spriteState(1);
+  opaque.noBlend = 1;
+  ASSERT_EQ(render->fBeginScene(), 1);
+  drawQuad(*render, t, spriteState(1), 10, 10, 16, 16);
+  drawQuad(*render, t, opaque, 40, 10, 16, 16);
+  EXPECT_EQ(pixel(15, 15) & 0xFFFFFF, 0x444444u);  // blended: nothing shows
+  EXPECT_EQ(rgb(45, 15), 0x000000u);                // unblended: its texels, black
+  render->fEndScene();
+}
+
+TEST_F(GlRender, PngLoadsWithItsColours) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 2, 1, 32, SDL_PIXELFORMAT_RGBA32);
+  auto* p = static_cast<uint8_t*>(surface->pixels);
+  const uint8_t texels[] = {255, 0, 0, 255, 0, 0, 255, 255};  // red, blue
+  std::copy(std::begin(texels), std::end(texels), p);
+  std::vector<uint8_t> png(4096);
+  SDL_RWops* out = SDL_RWFromMem(png.data(), static_cast<int>(png.size()));
+  ASSERT_EQ(IMG_SavePNG_RW(surface, out, 0), 0);
+  png.resize(static_cast<size_t>(SDL_RWtell(out)));
+  SDL_RWclose(out);
+  SDL_FreeSurface(surface);
+
+  QS_TEXTURE* t = render->fTextureLoadMemory(png.data(), png.size(), "two.png");
+  ASSERT_NE(t, render->fGetDefaultTexture());
+  ASSERT_EQ(render->fBeginScene(), 1);
+  drawQuad(*render, t, spriteState(1), 0, 0, 20, 10);
+  EXPECT_EQ(rgb(5, 5), 0xFF0000u);
+  EXPECT_EQ(rgb(15, 5), 0x0000FFu);
+  render->fEndScene();
+  EXPECT_EQ(render->fTextureRelease(t), 1);
+}
+
+TEST_F(GlRender, StretchedFullScreenLetterboxes) {
+  // Full screen at a square logical size on the (wider) desktop: the picture is as high as the
+  // screen, centred, and what lies left of x 0 shows in the left border.
+  SDL_DisplayMode desktop{};
+  ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
+  ASSERT_GT(desktop.w, desktop.h);
+  close();
+  open(desktop.w, desktop.h);
+  const int side = desktop.h / 2;
+  render->fResolutionChange(side, side, true, true);
+  const int left = (desktop.w - desktop.h) / 2;
+  const int middle = desktop.h / 2;
+  QS_DRAWSET plain = spriteState(1);
+  plain.texture = 0;
+  ASSERT_EQ(render->fBeginScene(), 1);
+  drawQuad(*render, nullptr, plain, 0, 0, static_cast<float>(side), static_cast<float>(side));
+  drawQuad(*render, nullptr, plain, -10, 0, 10, static_cast<float>(side), 0xFFFF0000);
+  EXPECT_EQ(rgb(left + 1, middle), 0xFFFFFFu);
+  EXPECT_EQ(rgb(desktop.w - left - 2, middle), 0xFFFFFFu);
+  EXPECT_EQ(rgb(desktop.w / 2, 0), 0xFFFFFFu);
+  EXPECT_EQ(rgb(desktop.w / 2, desktop.h - 1), 0xFFFFFFu);
+  EXPECT_EQ(rgb(left - 2, middle), 0xFF0000u);
+  EXPECT_EQ(rgb(left - 22, middle), 0x444444u);
+  EXPECT_EQ(rgb(desktop.w - left + 1, middle), 0x444444u);
+  render->fEndScene();
+}
+
+}  // namespace
