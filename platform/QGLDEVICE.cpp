@@ -91,7 +91,10 @@ class QC_GL_DEVICE final : public QC_RENDER_DEVICE {
   bool fReset(const QS_PRESENT& present) override;
   // OpenGL contexts are never lost.
   QE_DEVICE_STATUS fTestCooperativeLevel() override { return QE_DEVICE_STATUS::READY; }
-  QS_DEVICE_CAPS fGetCaps() const override { return m_caps; }
+  // No anisotropic filtering: everything is drawn with an even footprint (uniform scale, turns about
+  // the view axis), where it samples as linear filtering does, and software rasterisers pay several
+  // times the cost of linear for it.
+  QS_DEVICE_CAPS fGetCaps() const override { return {}; }
   QS_POINT fGetDesktopSize() override;
   std::vector<QS_DISPLAY_MODE> fGetDisplayModes() override;
 
@@ -144,7 +147,6 @@ class QC_GL_DEVICE final : public QC_RENDER_DEVICE {
 
   SDL_Window* m_window;
   SDL_GLContext m_context = nullptr;
-  QS_DEVICE_CAPS m_caps;
   float m_pointRange[2] = {1, 1};
 
   GLuint m_program = 0;
@@ -165,7 +167,6 @@ class QC_GL_DEVICE final : public QC_RENDER_DEVICE {
   GLenum m_srcBlend = GL_ONE, m_destBlend = GL_ZERO;
 
   QE_FILTER m_minFilter = QE_FILTER::POINT, m_magFilter = QE_FILTER::POINT;
-  int32_t m_anisotropy = 1;
   GLenum m_stencilFunc = GL_ALWAYS;
   GLint m_stencilRef = 0;
   GLenum m_stencilFail = GL_KEEP, m_stencilPass = GL_KEEP;
@@ -190,9 +191,7 @@ QC_GL_DEVICE::~QC_GL_DEVICE() {
 
 bool QC_GL_DEVICE::fCreate(const QS_PRESENT& present) {
   if (!m_window) return false;
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  fRequestGlAttributes();  // the context's version and profile are read now
   m_context = SDL_GL_CreateContext(m_window);
   if (!m_context) return false;
   if (SDL_GL_MakeCurrent(m_window, m_context) != 0 || epoxy_gl_version() < 33 || !sBuildProgram()) {
@@ -202,12 +201,6 @@ bool QC_GL_DEVICE::fCreate(const QS_PRESENT& present) {
   }
   sBuildBuffers();
 
-  if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
-      epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic")) {
-    GLfloat most = 1;
-    glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY, &most);
-    m_caps = {static_cast<int>(most), true, true};
-  }
   glGetFloatv(GL_POINT_SIZE_RANGE, m_pointRange);
   m_pointRange[0] = std::max(1.0f, m_pointRange[0]);  // points are at least one pixel
 
@@ -301,7 +294,6 @@ bool QC_GL_DEVICE::fReset(const QS_PRESENT&) {
 
 void QC_GL_DEVICE::sDefaultStates() {
   m_minFilter = m_magFilter = QE_FILTER::POINT;
-  m_anisotropy = 1;
   sApplyFilters();
   glSamplerParameteri(m_sampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glSamplerParameteri(m_sampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -411,9 +403,7 @@ void QC_GL_DEVICE::fApplyState(QE_STATE state, int32_t value) {
       sApplyFilters();
       break;
     case QE_STATE::MAX_ANISOTROPY:
-      m_anisotropy = value;
-      sApplyFilters();
-      break;
+      break;  // no anisotropic filtering (fGetCaps)
     case QE_STATE::ADDRESS_U:
       glSamplerParameteri(m_sampler, GL_TEXTURE_WRAP_S, sWrap(value));
       break;
@@ -431,12 +421,6 @@ void QC_GL_DEVICE::sApplyFilters() {
   auto filter = [](QE_FILTER f) { return f == QE_FILTER::POINT ? GL_NEAREST : GL_LINEAR; };
   glSamplerParameteri(m_sampler, GL_TEXTURE_MIN_FILTER, filter(m_minFilter));
   glSamplerParameteri(m_sampler, GL_TEXTURE_MAG_FILTER, filter(m_magFilter));
-  if (m_caps.anisotropicMin || m_caps.anisotropicMag) {
-    // As in the fixed pipeline, the anisotropy limit only counts while an anisotropic filter is chosen.
-    const bool anisotropic = m_minFilter == QE_FILTER::ANISOTROPIC || m_magFilter == QE_FILTER::ANISOTROPIC;
-    const int32_t degree = anisotropic ? std::clamp(m_anisotropy, 1, m_caps.maxAnisotropy) : 1;
-    glSamplerParameterf(m_sampler, GL_TEXTURE_MAX_ANISOTROPY, static_cast<float>(degree));
-  }
 }
 
 void QC_GL_DEVICE::sApplyStencil() {
@@ -454,9 +438,10 @@ void QC_GL_DEVICE::fSetTransform(QE_TRANSFORM kind, const QS_MATRIX4& matrix) {
 }
 
 QH_TEXTURE QC_GL_DEVICE::fCreateTexture(int width, int height, QE_FORMAT format, const void* pixels) {
+  if (!m_context || width <= 0 || height <= 0) return 0;
   GLint largest = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
-  if (!m_context || width <= 0 || height <= 0 || width > largest || height > largest) return 0;
+  if (width > largest || height > largest) return 0;
   const GLenum layout = format == QE_FORMAT::ARGB ? GL_BGRA : GL_RGBA;
   std::vector<uint8_t> clear;
   if (!pixels) {
@@ -648,6 +633,15 @@ void QC_GL_DEVICE::fDrawPoints(const QS_POINT_VERTEX* points, int first, int cou
 }
 
 }  // namespace
+
+void fRequestGlAttributes() {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+}
 
 std::unique_ptr<QC_RENDER_DEVICE> fCreateGlDevice(SDL_Window* window) {
   if (!window) return nullptr;

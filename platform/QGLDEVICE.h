@@ -9,6 +9,10 @@ struct SDL_Window;
 
 namespace QEL {
 
+// Asks SDL for what the device needs of a window: OpenGL 3.3 core, depth 24, stencil 8, double
+// buffered. Call before SDL_CreateWindow (with SDL_WINDOW_OPENGL).
+void fRequestGlAttributes();
+
 // The device is made (context, buffers, shaders) by its fCreate; the window must outlive it.
 std::unique_ptr<QC_RENDER_DEVICE> fCreateGlDevice(SDL_Window* window);
 

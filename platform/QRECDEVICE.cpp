@@ -80,14 +80,15 @@ void QC_REC_DEVICE::fSetTransform(QE_TRANSFORM kind, const QS_MATRIX4& matrix) {
   QS_DEVICE_CALL& c = sRecord(QE_CALL::TRANSFORM);
   c.transform = kind;
   c.matrix = matrix;
+  (kind == QE_TRANSFORM::WORLD ? m_world : kind == QE_TRANSFORM::VIEW ? m_view : m_projection) = matrix;
 }
 
 void QC_REC_DEVICE::fSetMaterial(const QS_MATERIAL&) { sRecord(QE_CALL::MATERIAL); }
 
 void QC_REC_DEVICE::fEnableLight(int index, bool on) {
   QS_DEVICE_CALL& c = sRecord(QE_CALL::LIGHT);
-  c.handle = static_cast<uint32_t>(index);
-  c.windowed = on;
+  c.light = index;
+  c.on = on;
 }
 
 QH_TEXTURE QC_REC_DEVICE::fCreateTexture(int width, int height, QE_FORMAT, const void* pixels) {
@@ -139,6 +140,9 @@ void QC_REC_DEVICE::fSetRenderTarget(QH_SURFACE surface) { sRecord(QE_CALL::SET_
 void QC_REC_DEVICE::fDrawBatch(QE_PRIMITIVE primitive, const QS_VERTEX3* vertices, int vertexCount,
                                const uint16_t* indices, int indexCount, int primitiveCount) {
   QS_DEVICE_CALL& c = sRecord(QE_CALL::DRAW);
+  c.world = m_world;
+  c.view = m_view;
+  c.projection = m_projection;
   c.primitive = primitive;
   c.primitiveCount = primitiveCount;
   c.vertices.assign(vertices, vertices + vertexCount);
@@ -147,6 +151,9 @@ void QC_REC_DEVICE::fDrawBatch(QE_PRIMITIVE primitive, const QS_VERTEX3* vertice
 
 void QC_REC_DEVICE::fDrawPoints(const QS_POINT_VERTEX* points, int first, int count) {
   QS_DEVICE_CALL& c = sRecord(QE_CALL::DRAW_POINTS);
+  c.world = m_world;
+  c.view = m_view;
+  c.projection = m_projection;
   c.first = first;
   c.points.assign(points, points + count);
 }

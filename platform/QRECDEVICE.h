@@ -21,13 +21,16 @@ struct QS_DEVICE_CALL {
   int32_t value = 0;             // STATE
   QE_TRANSFORM transform{};      // TRANSFORM
   QS_MATRIX4 matrix;             // TRANSFORM
-  uint32_t handle = 0;           // textures, surfaces, SET_TEXTURE, SET_TARGET, LIGHT (index)
+  uint32_t handle = 0;           // textures, surfaces, SET_TEXTURE, SET_TARGET
   int width = 0, height = 0;     // CREATE, RESET, CREATE_TEXTURE, CREATE_TARGET
-  bool windowed = true;          // CREATE, RESET; LIGHT (on)
+  bool windowed = true;          // CREATE, RESET
+  int light = 0;                 // LIGHT
+  bool on = false;               // LIGHT
   uint32_t flags = 0;            // CLEAR
   QS_COLOR colour{0};            // CLEAR
   float depth = 0;               // CLEAR
   uint8_t stencil = 0;           // CLEAR
+  QS_MATRIX4 world, view, projection;  // DRAW, DRAW_POINTS: the transforms in effect
   QE_PRIMITIVE primitive{};      // DRAW
   int primitiveCount = 0;        // DRAW
   std::vector<QS_VERTEX3> vertices;      // DRAW
@@ -100,6 +103,7 @@ class QC_REC_DEVICE final : public QC_RENDER_DEVICE {
 
   std::map<QH_TEXTURE, std::vector<uint8_t>> m_textures;
   std::map<QE_STATE, int32_t> m_states;
+  QS_MATRIX4 m_world, m_view, m_projection;
   uint32_t m_nextHandle = 1;
 };
 

@@ -62,6 +62,10 @@ int QC_RENDER::fInit(std::unique_ptr<QC_RENDER_DEVICE> device, float nearPlane, 
   m_device = std::move(device);
   // The first resolution is applied whatever it is: it is what creates the device.
   sApplyResolution(1024, 768, false, false);
+  if (!m_deviceMade) {
+    m_device.reset();  // without a device the renderer draws nothing and refuses every frame
+    return -1;
+  }
   m_defaultTexture = fTextureCreate(16, 16);
   if (!m_defaultTexture) return -1;
   fSetScene2D();
@@ -439,7 +443,7 @@ QS_TEXTURE* QC_RENDER::sRegister(QH_TEXTURE deviceTexture, int width, int height
 }
 
 QS_TEXTURE* QC_RENDER::fTextureCreate(int width, int height) {
-  if (!m_device) return nullptr;
+  if (!m_device || !m_deviceMade) return nullptr;
   const QH_TEXTURE texture = m_device->fCreateTexture(width, height, QE_FORMAT::ARGB, nullptr);
   return texture ? sRegister(texture, width, height) : nullptr;
 }
@@ -457,7 +461,7 @@ QS_TEXTURE* QC_RENDER::fTextureLoadMemory(const void* bytes, size_t size, const 
 }
 
 QS_TEXTURE* QC_RENDER::sTextureFromImage(bool decoded, const QS_IMAGE& image) {
-  if (decoded && m_device) {
+  if (decoded && m_device && m_deviceMade) {
     const QH_TEXTURE texture = m_device->fCreateTexture(image.width, image.height, QE_FORMAT::ABGR, image.pixels.data());
     if (texture) return sRegister(texture, image.width, image.height);
   }
@@ -504,7 +508,7 @@ void QC_RENDER::fTextureWriteData(QS_TEXTURE* texture, const void* pixels) {
 // ---- render targets
 
 QS_RENDER_TARGET* QC_RENDER::fTargetCreate(int width, int height) {
-  if (!m_device || width <= 0 || height <= 0) return nullptr;
+  if (!m_device || !m_deviceMade || width <= 0 || height <= 0) return nullptr;
   QH_TEXTURE texture = 0;
   QH_SURFACE surface = 0;
   if (!m_device->fCreateTarget(width, height, &texture, &surface)) return nullptr;
@@ -533,7 +537,7 @@ void QC_RENDER::fTargetRelease(QS_RENDER_TARGET* target) {
 }
 
 int QC_RENDER::fBeginTarget(QS_RENDER_TARGET* target) {
-  if (m_frameState != 1 || !target || !m_device) return -1;
+  if (m_frameState != 1 || !target || !m_device || !m_deviceMade) return -1;
   m_device->fSetRenderTarget(target->surface);
   m_device->fSetTransform(QE_TRANSFORM::PROJECTION, target->projection);
   m_device->fSetTransform(QE_TRANSFORM::WORLD, target->view);

@@ -1,6 +1,10 @@
 #pragma once
 // Quads and draw states for renderer tests, laid out as sprites lay them out.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
 #include <array>
+#include <string>
 
 #include "platform/QRENDER.h"
 
@@ -38,6 +42,21 @@ inline void drawQuad(QEL::QC_RENDER& render, QEL::QS_TEXTURE* texture, const QEL
                      float y, float w, float h, uint32_t colour = 0xFFFFFFFF) {
   const auto v = quadVertices(x, y, w, h, colour);
   render.fDraw(v.data(), texture, &state, 4, QUAD_INDICES, 6);
+}
+
+// An image file's bytes made from 8-bit RGBA pixels, rows top first; empty on failure.
+inline std::string imageBytes(int w, int h, const uint8_t* rgba, bool jpeg = false) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return {};
+  for (int y = 0; y < h; ++y)
+    SDL_memcpy(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch, rgba + y * w * 4, static_cast<size_t>(w) * 4);
+  std::string bytes(65536 + static_cast<size_t>(w) * static_cast<size_t>(h) * 8, '\0');
+  SDL_RWops* out = SDL_RWFromMem(bytes.data(), static_cast<int>(bytes.size()));
+  const int failed = jpeg ? IMG_SaveJPG_RW(surface, out, 0, 95) : IMG_SavePNG_RW(surface, out, 0);
+  bytes.resize(failed ? 0 : static_cast<size_t>(SDL_RWtell(out)));
+  SDL_RWclose(out);
+  SDL_FreeSurface(surface);
+  return bytes;
 }
 
 }  // namespace qel_test

@@ -2,13 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 #include <epoxy/gl.h>
 
 #include <cstdlib>
 #include <memory>
 #include <vector>
 
+#include "platform/QGLDEVICE.h"
 #include "support/render_helpers.h"
 
 using namespace QEL;
@@ -22,19 +22,16 @@ class GlRender : public ::testing::Test {
   static void SetUpTestSuite() {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    // The OpenGL driver stays loaded until the process ends: unloading it (with the last window, or
+    // at SDL_Quit) leaves allocations behind that the leak checker cannot trace back.
+    ASSERT_EQ(SDL_GL_LoadLibrary(nullptr), 0) << SDL_GetError();
   }
-  static void TearDownTestSuite() { SDL_Quit(); }
 
   void SetUp() override { open(1024, 768); }
   void TearDown() override { close(); }
 
   void open(int width, int height) {
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    fRequestGlAttributes();
     m_window = SDL_CreateWindow("render test", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     ASSERT_NE(m_window, nullptr) << SDL_GetError();
     render = std::make_unique<QC_RENDER>();
@@ -100,8 +97,8 @@ TEST_F(GlRender, SpriteLandsOnExactPixels) {
   render->fEndScene();
 }
 
-TEST_F(GlRender, LinearFilterSamplesLikeTheFixedPipeline) {
-  // Pixel centres sit on texel edges, as in the original: a 1:1 picture with linear filtering
+TEST_F(GlRender, LinearFilterSamplesAtTexelEdges) {
+  // Pixel centres sit on whole coordinates, so on texel edges: a 1:1 picture with linear filtering
   // mixes each texel half and half with its left neighbour (clamped at the first column). Drawn at
   // the centre, where the projection's aspect of 1025 / 769 moves nothing.
   QS_TEXTURE* t = texture(4, 1, {0xFF000000, 0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF});
@@ -245,17 +242,9 @@ TEST_F(GlRender, UndecodableImageGivesTheTransparentDefaultTexture) {
 }
 
 TEST_F(GlRender, PngLoadsWithItsColours) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 2, 1, 32, SDL_PIXELFORMAT_RGBA32);
-  auto* p = static_cast<uint8_t*>(surface->pixels);
   const uint8_t texels[] = {255, 0, 0, 255, 0, 0, 255, 255};  // red, blue
-  std::copy(std::begin(texels), std::end(texels), p);
-  std::vector<uint8_t> png(4096);
-  SDL_RWops* out = SDL_RWFromMem(png.data(), static_cast<int>(png.size()));
-  ASSERT_EQ(IMG_SavePNG_RW(surface, out, 0), 0);
-  png.resize(static_cast<size_t>(SDL_RWtell(out)));
-  SDL_RWclose(out);
-  SDL_FreeSurface(surface);
-
+  const std::string png = qel_test::imageBytes(2, 1, texels);
+  ASSERT_FALSE(png.empty());
   QS_TEXTURE* t = render->fTextureLoadMemory(png.data(), png.size(), "two.png");
   ASSERT_NE(t, render->fGetDefaultTexture());
   ASSERT_EQ(render->fBeginScene(), 1);
@@ -290,6 +279,24 @@ TEST_F(GlRender, StretchedFullScreenLetterboxes) {
   EXPECT_EQ(rgb(left - 2, middle), 0xFF0000u);
   EXPECT_EQ(rgb(left - 22, middle), 0x444444u);
   EXPECT_EQ(rgb(desktop.w - left + 1, middle), 0x444444u);
+  render->fEndScene();
+}
+
+TEST_F(GlRender, WindowWithoutOpenGlGivesNoDevice) {
+  SDL_Window* plain = SDL_CreateWindow("no gl", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
+  ASSERT_NE(plain, nullptr) << SDL_GetError();
+  {
+    QC_RENDER other;
+    EXPECT_EQ(other.fInit(plain, 0.1f, 0), -1);
+    EXPECT_EQ(other.fBeginScene(), -1);
+    EXPECT_EQ(other.fTextureCreate(4, 4), nullptr);
+    QC_RENDER none;
+    EXPECT_EQ(none.fInit(static_cast<SDL_Window*>(nullptr), 0.1f, 0), -1);
+  }
+  SDL_DestroyWindow(plain);
+  render->fSetClearColor(0xFF0000FF);  // the renderer that has a device still draws
+  ASSERT_EQ(render->fBeginScene(), 1);
+  EXPECT_EQ(rgb(1, 1), 0x0000FFu);
   render->fEndScene();
 }
 

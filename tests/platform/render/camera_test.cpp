@@ -88,7 +88,10 @@ TEST_P(CameraTurn, FromTheResetFrame) {
 INSTANTIATE_TEST_SUITE_P(QuarterTurns, CameraTurn,
                          ::testing::Values(TURN_CASE{sfPI2, 0, 0, {-1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
                                            TURN_CASE{0, sfPI2, 0, {0, -1, 0}, {0, 0, 1}, {1, 0, 0}},
-                                           TURN_CASE{0, 0, sfPI2, {0, 0, 1}, {-1, 0, 0}, {0, 1, 0}}));
+                                           TURN_CASE{0, 0, sfPI2, {0, 0, 1}, {-1, 0, 0}, {0, 1, 0}}),
+                         [](const ::testing::TestParamInfo<TURN_CASE>& info) {
+                           return info.param.yaw != 0 ? "Yaw" : info.param.pitch != 0 ? "Pitch" : "Roll";
+                         });
 
 TEST(Camera, ShiftMovesAlongTheFrame) {
   struct SHIFT {
