@@ -2,6 +2,7 @@
 // The record of one named resource: shared by the file system (which fills it with raw bytes), the
 // resource loader (which owns the records and turns the bytes into typed objects) and the shell.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace QEL {
@@ -26,6 +27,24 @@ struct QS_RESOURCE {
   RES_KIND kind = RES_KIND_NONE;
   bool ready = false;
   bool closed = false;
+
+  // A record of that name, unloaded and unheld.
+  static std::unique_ptr<QS_RESOURCE> Fabric(const char* name);
+
+  void* fGetValue() const { return value; }
+  int32_t fGetSubsCount() const { return subscribers; }
+  bool fReady() const { return ready; }
+  void fReady(bool loaded) { ready = loaded; }
+
+  // Lowers the count by one, never below 0 (a count that went negative would hide a later holder from
+  // the sweep); whether the record is now unheld.
+  bool Unscribe();
+  // Frees what an unheld record holds and returns it to the unloaded state: true when the record is
+  // unheld, false (nothing done) while it is held. A sound leaves the mixer before its bytes are freed,
+  // and is deleted here when no mixer lists it any more.
+  static bool fReleseResource(QS_RESOURCE* resource);
+  // Marks the record's repository closed; whether the record holds nothing.
+  static bool fClose(QS_RESOURCE* resource);
 };
 
 }  // namespace QEL

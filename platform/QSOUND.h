@@ -61,6 +61,8 @@ class QC_SOUND {
   void fSetPos(float x, float y, float z);
   double fDurationGet();
   bool fClose() { return false; }
+  // The bytes given to fInit, which the sound reads from while it lives.
+  const uint8_t* fGetData() const { return m_stream.data; }
   // Reads OpenAL's error; a pending one stops the sound and gives true. `site` only names the caller.
   bool fCheckErrors(int site);
 
