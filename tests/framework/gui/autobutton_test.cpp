@@ -261,10 +261,7 @@ TEST_F(AutoControls, ButtonPlacedAndDrawnThroughItsParent) {
   b->fRender();
   auto v = drawnVertices();
   ASSERT_EQ(v.size(), 4u);
-  EXPECT_EQ(v[0].x, 1150);
-  EXPECT_EQ(v[0].y, 100);
-  EXPECT_EQ(v[2].x, 1250);
-  EXPECT_EQ(v[2].y, 200);
+  expectQuad(v, 0, 1150, 100, 1250, 200);
   EXPECT_FLOAT_EQ(v[0].u, 0);
   EXPECT_FLOAT_EQ(v[1].u, 0.2f);
 
@@ -409,10 +406,8 @@ TEST_F(AutoControls, CheckedBoxDrawsItsBackgroundThenTheMark) {
   c->fRender();
   const auto v = drawnVertices();
   ASSERT_EQ(v.size(), 8u);
-  EXPECT_EQ(v[0].x, 150);
-  EXPECT_EQ(v[0].y, 100);
-  EXPECT_EQ(v[6].x, 250);
-  EXPECT_EQ(v[6].y, 200);
+  expectQuad(v, 0, 150, 100, 250, 200);
+  expectQuad(v, 4, 150, 100, 250, 200);
 }
 
 TEST_F(AutoControls, CheckBoxStateSetFromCode) {
