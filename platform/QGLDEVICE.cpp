@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <unordered_map>
 
+#include "platform/QAPP.h"
+
 namespace QEL {
 namespace {
 
@@ -191,7 +193,10 @@ QC_GL_DEVICE::~QC_GL_DEVICE() {
 
 bool QC_GL_DEVICE::fCreate(const QS_PRESENT& present) {
   if (!m_window) return false;
-  fRequestGlAttributes();  // the context's version and profile are read now
+  // Version and profile are read when the context is made, whoever made the window.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   m_context = SDL_GL_CreateContext(m_window);
   if (!m_context) return false;
   if (SDL_GL_MakeCurrent(m_window, m_context) != 0 || epoxy_gl_version() < 33 || !sBuildProgram()) {
@@ -306,12 +311,7 @@ void QC_GL_DEVICE::sDefaultStates() {
   sApplyStencil();
 }
 
-QS_POINT QC_GL_DEVICE::fGetDesktopSize() {
-  SDL_DisplayMode mode{};
-  int display = std::max(0, SDL_GetWindowDisplayIndex(m_window));
-  if (SDL_GetDesktopDisplayMode(display, &mode) != 0) return {};
-  return {mode.w, mode.h};
-}
+QS_POINT QC_GL_DEVICE::fGetDesktopSize() { return QC_APP::fGetSystemResolution(); }
 
 std::vector<QS_DISPLAY_MODE> QC_GL_DEVICE::fGetDisplayModes() {
   std::vector<QS_DISPLAY_MODE> modes;
@@ -633,15 +633,6 @@ void QC_GL_DEVICE::fDrawPoints(const QS_POINT_VERTEX* points, int first, int cou
 }
 
 }  // namespace
-
-void fRequestGlAttributes() {
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-}
 
 std::unique_ptr<QC_RENDER_DEVICE> fCreateGlDevice(SDL_Window* window) {
   if (!window) return nullptr;

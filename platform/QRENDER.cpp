@@ -1,10 +1,10 @@
 #include "platform/QRENDER.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 #include "_src/QCONSTS.h"
+#include "platform/QAPP.h"
 #include "platform/QGLDEVICE.h"
 
 namespace QEL {
@@ -466,7 +466,7 @@ QS_TEXTURE* QC_RENDER::sTextureFromImage(bool decoded, const QS_IMAGE& image) {
     if (texture) return sRegister(texture, image.width, image.height);
   }
   if (m_defaultTexture) return m_defaultTexture;
-  std::fprintf(stderr, "error: defaultTexture not exist!!!\n");
+  QC_APP::fShowMessageBox("error", "defaultTexture not exist!!!", m_window);
   // A 0 x 0 record without a device texture: it draws untextured and releases like any other.
   return sRegister(0, 0, 0);
 }

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/QGLDEVICE.h"
+#include "platform/QAPP.h"
 #include "platform/QRENDER.h"
 
 using namespace QEL;
@@ -48,22 +48,13 @@ QS_TEXTURE* sTexture(QC_RENDER& render, int w, int h, uint32_t seed) {
 
 int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
-    return 1;
-  }
-  fRequestGlAttributes();
-  SDL_Window* window = SDL_CreateWindow("renderbench", 0, 0, WIDTH, HEIGHT, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-  if (!window) {
-    std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
-    return 1;
-  }
-  int status = 0;
+  QC_APP app;
+  app.fSetLogicalSize(WIDTH, HEIGHT);
+  if (app.fInit("renderbench") != 1) return 1;
   {
     QC_RENDER render;
-    if (render.fInit(window, 0.1f, 0) != 1) {
+    if (render.fInit(app.fGetSdlWindow(), 0.1f, 0) != 1) {
       std::fprintf(stderr, "no OpenGL 3.3 device\n");
-      SDL_DestroyWindow(window);
       return 1;
     }
     SDL_GL_SetSwapInterval(0);
@@ -109,7 +100,5 @@ int main(int argc, char** argv) {
                 SDL_GetCurrentVideoDriver(), total.count() / frames, submitting.count() / frames);
     render.fOnRelease();
   }
-  SDL_DestroyWindow(window);
-  SDL_Quit();
-  return status;
+  return 0;
 }

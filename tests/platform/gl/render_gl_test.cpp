@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/QGLDEVICE.h"
+#include "platform/QAPP.h"
 #include "support/render_helpers.h"
 
 using namespace QEL;
@@ -30,26 +30,26 @@ class GlRender : public ::testing::Test {
   void SetUp() override { open(1024, 768); }
   void TearDown() override { close(); }
 
+  // The window as the shell makes it, and the renderer on it.
   void open(int width, int height) {
-    fRequestGlAttributes();
-    m_window = SDL_CreateWindow("render test", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    ASSERT_NE(m_window, nullptr) << SDL_GetError();
+    m_app = std::make_unique<QC_APP>();
+    m_app->fSetLogicalSize(width, height);
+    ASSERT_EQ(m_app->fInit("render test"), 1);
     render = std::make_unique<QC_RENDER>();
-    ASSERT_EQ(render->fInit(m_window, 0.1f, 0), 1);
+    ASSERT_EQ(render->fInit(m_app->fGetSdlWindow(), 0.1f, 0), 1);
   }
 
   void close() {
     if (render) render->fOnRelease();  // the context goes before its window
     render.reset();
-    if (m_window) SDL_DestroyWindow(m_window);
-    m_window = nullptr;
+    m_app.reset();
   }
 
   // The back buffer's pixel at (x, y) from the top left, as 0xAARRGGBB.
   uint32_t pixel(int x, int y) {
     render->Render();
     int width = 0, height = 0;
-    SDL_GL_GetDrawableSize(m_window, &width, &height);
+    SDL_GL_GetDrawableSize(m_app->fGetSdlWindow(), &width, &height);
     uint8_t rgba[4] = {};
     glReadPixels(x, height - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     return uint32_t{rgba[3]} << 24 | uint32_t{rgba[0]} << 16 | uint32_t{rgba[1]} << 8 | rgba[2];
@@ -63,10 +63,8 @@ class GlRender : public ::testing::Test {
     return t;
   }
 
+  std::unique_ptr<QC_APP> m_app;
   std::unique_ptr<QC_RENDER> render;
-
- private:
-  SDL_Window* m_window = nullptr;
 };
 
 int channel(uint32_t colour, int shift) { return static_cast<int>((colour >> shift) & 0xFF); }
@@ -256,29 +254,27 @@ TEST_F(GlRender, PngLoadsWithItsColours) {
 }
 
 TEST_F(GlRender, StretchedFullScreenLetterboxes) {
-  // Full screen at a square logical size on the (wider) desktop: the picture is as high as the
-  // screen, centred, and what lies left of x 0 shows in the left border.
-  SDL_DisplayMode desktop{};
-  ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
-  ASSERT_GT(desktop.w, desktop.h);
-  close();
-  open(desktop.w, desktop.h);
-  const int side = desktop.h / 2;
+  // Full screen at a square logical size on the (wider) desktop, switched as the shell switches:
+  // the picture is as high as the screen, centred, and what lies left of x 0 shows in the left border.
+  const QS_POINT desktop = QC_APP::fGetSystemResolution();
+  ASSERT_GT(desktop.x, desktop.y);
+  const int side = desktop.y / 2;
+  m_app->fResizeWindow(side, side, true, true);
   render->fResolutionChange(side, side, true, true);
-  const int left = (desktop.w - desktop.h) / 2;
-  const int middle = desktop.h / 2;
+  const int left = (desktop.x - desktop.y) / 2;
+  const int middle = desktop.y / 2;
   QS_DRAWSET plain = spriteState(1);
   plain.texture = 0;
   ASSERT_EQ(render->fBeginScene(), 1);
   drawQuad(*render, nullptr, plain, 0, 0, static_cast<float>(side), static_cast<float>(side));
   drawQuad(*render, nullptr, plain, -10, 0, 10, static_cast<float>(side), 0xFFFF0000);
   EXPECT_EQ(rgb(left + 1, middle), 0xFFFFFFu);
-  EXPECT_EQ(rgb(desktop.w - left - 2, middle), 0xFFFFFFu);
-  EXPECT_EQ(rgb(desktop.w / 2, 0), 0xFFFFFFu);
-  EXPECT_EQ(rgb(desktop.w / 2, desktop.h - 1), 0xFFFFFFu);
+  EXPECT_EQ(rgb(desktop.x - left - 2, middle), 0xFFFFFFu);
+  EXPECT_EQ(rgb(desktop.x / 2, 0), 0xFFFFFFu);
+  EXPECT_EQ(rgb(desktop.x / 2, desktop.y - 1), 0xFFFFFFu);
   EXPECT_EQ(rgb(left - 2, middle), 0xFF0000u);
   EXPECT_EQ(rgb(left - 22, middle), 0x444444u);
-  EXPECT_EQ(rgb(desktop.w - left + 1, middle), 0x444444u);
+  EXPECT_EQ(rgb(desktop.x - left + 1, middle), 0x444444u);
   render->fEndScene();
 }
 
