@@ -173,7 +173,7 @@ int QC_FONT::fRenderLetter(int code, float x, float y) {
 }
 
 void QC_FONT::fSetColor(uint32_t argb) {
-  if (m_sprite) m_sprite->fSetColor(QS_COLOR(argb));
+  if (m_sprite) m_sprite->fSetColor(argb);
 }
 
 uint32_t QC_FONT::fGetColor() const { return m_sprite ? m_sprite->fGetColor(0) : 0; }

@@ -47,7 +47,8 @@ class QC_MESH : public QS_RASTER {
   // A y of 0 means y = x.
   void fSetScale(float x, float y, float z);
 
-  void fSetColor(QS_COLOR colour) { QS_RASTER::fSetColor(colour); }
+  // Every vertex. ARGB rather than QS_COLOR, so that a literal 0 is not taken for a null pointer.
+  void fSetColor(uint32_t argb) { QS_RASTER::fSetColor(argb); }
   void fSetColor(const QS_COLOR* colour);
   // One vertex; a number outside the raster changes nothing.
   void fSetColor(uint32_t argb, int vertex);

@@ -70,7 +70,7 @@ class Font : public RecordedFrame {
       EXPECT_FLOAT_EQ(v[i * 4 + 3].y - corner.y, scale * static_cast<float>(letter->height)) << "letter " << i;
       found.emplace_back(corner.x + scale * kHotX, corner.y + scale * (kHotY - static_cast<float>(letter->yOffset)));
     }
-    device->calls.clear();
+    rec->calls.clear();
     return found;
   }
 
@@ -110,8 +110,8 @@ TEST_F(Font, LinesStartUnderEachOther) {
   font->Render(100, 50, "AB\nC");
   // All letters share the page texture: one draw.
   EXPECT_EQ(draws().size(), 1u);
-  ASSERT_NE(device->fLast(QE_CALL::SET_TEXTURE), nullptr);
-  EXPECT_EQ(device->fLast(QE_CALL::SET_TEXTURE)->handle, page->texture);
+  ASSERT_NE(rec->fLast(QE_CALL::SET_TEXTURE), nullptr);
+  EXPECT_EQ(rec->fLast(QE_CALL::SET_TEXTURE)->handle, page->texture);
   EXPECT_THAT(pens(L"ABC"), ::testing::ElementsAre(Pen(100, 50), Pen(110, 50), Pen(100, 80)));
 }
 

@@ -58,7 +58,7 @@ TEST_F(Mesh, RefersToTheCallersArraysAndDrawsThroughItsTransform) {
 
   // The caller's arrays are drawn as they are now.
   m_vertices[2].fSetPos(20, 30, 0);
-  device->calls.clear();
+  rec->calls.clear();
   m.fRender();
   v = drawnVertices();
   EXPECT_EQ(v[2].x, 120);

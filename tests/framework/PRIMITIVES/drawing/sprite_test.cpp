@@ -40,7 +40,7 @@ class Sprite : public RecordedFrame {
  protected:
   // A fresh sprite on a texture of that size, drawn once; its quad as the device got it.
   std::vector<QS_VERTEX3> drawOnce(QC_SPRITE& sprite) {
-    device->calls.clear();
+    rec->calls.clear();
     sprite.fRender();
     return drawnVertices();
   }
@@ -71,7 +71,7 @@ TEST_F(Sprite, FreshQuadCoversTheTextureAndIsCentredOnItsPosition) {
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0]->indices, (std::vector<uint16_t>{0, 1, 2, 0, 2, 3}));
   EXPECT_EQ(calls[0]->primitiveCount, 2);
-  EXPECT_EQ(device->fLast(QE_CALL::SET_TEXTURE)->handle, t->texture);
+  EXPECT_EQ(rec->fLast(QE_CALL::SET_TEXTURE)->handle, t->texture);
   expectPositions(v, 0, {{{150, 75}, {250, 75}, {250, 125}, {150, 125}}});
   const TexRect r = drawnTexels(v);
   EXPECT_EQ(r.left, 0);
@@ -256,18 +256,18 @@ TEST_F(Sprite, BlendAndFilterSettingsReachTheDevice) {
   EXPECT_EQ(added.drawSet.filter, 2);
 
   normal.fRender();
-  EXPECT_EQ(device->fStateValue(QE_STATE::DEST_BLEND), static_cast<int32_t>(QE_BLEND::INV_SRC_ALPHA));
+  EXPECT_EQ(rec->fStateValue(QE_STATE::DEST_BLEND), static_cast<int32_t>(QE_BLEND::INV_SRC_ALPHA));
   added.fRender();
   render.Render();
-  EXPECT_EQ(device->fStateValue(QE_STATE::DEST_BLEND), static_cast<int32_t>(QE_BLEND::ONE));
-  EXPECT_EQ(device->fStateValue(QE_STATE::MAG_FILTER), static_cast<int32_t>(QE_FILTER::LINEAR));
+  EXPECT_EQ(rec->fStateValue(QE_STATE::DEST_BLEND), static_cast<int32_t>(QE_BLEND::ONE));
+  EXPECT_EQ(rec->fStateValue(QE_STATE::MAG_FILTER), static_cast<int32_t>(QE_FILTER::LINEAR));
   // Different draw states never share a draw.
   EXPECT_EQ(draws().size(), 2u);
 
   added.fSetBlendNormal();
   EXPECT_EQ(added.drawSet.additive, 0);
   added.fSetFilter(QETEC::FILTER_ANISOTROPIC);
-  device->calls.clear();
+  rec->calls.clear();
   // Same texture, same state: one draw for both.
   normal.fRender();
   added.fRender();
@@ -302,7 +302,7 @@ TEST_F(Sprite, PlacementForOneDrawIsPutBack) {
   EXPECT_EQ(t.rotation, QS_VECTOR3(0.1f, 0.2f, 0.3f));
   EXPECT_EQ(t.scale, QS_VECTOR3(1.5f, 2.5f, 1));
 
-  device->calls.clear();
+  rec->calls.clear();
   sprite.fRender(QS_VECTOR2(7, 8), 0, 1, 1);
   expectPositions(drawnVertices(), 0, {{{-43, -17}, {57, -17}, {57, 33}, {-43, 33}}});
 }
@@ -322,11 +322,11 @@ TEST_F(Sprite, ParentChainIsFoldedOnlyInAbsoluteDrawing) {
   sprite.fRender();  // the node alone: centred on (10, 5)
   expectPositions(drawnVertices(), 0, {{{0, 0}, {20, 0}, {20, 10}, {0, 10}}});
 
-  device->calls.clear();
+  rec->calls.clear();
   sprite.fRenderInAbsolutePos();  // under the parent: at (120, 210), twice as large
   expectPositions(drawnVertices(), 0, {{{100, 200}, {140, 200}, {140, 220}, {100, 220}}});
 
-  device->calls.clear();
+  rec->calls.clear();
   QS_TRANSFORM3 grandparent;
   grandparent.fSetPos(-100, 0, 0);
   parent.fSetParent(&grandparent);
