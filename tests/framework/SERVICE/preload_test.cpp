@@ -31,7 +31,7 @@ class Preload : public qel_test::RecordedFrame {
 
 TEST_F(Preload, LooksUpOneNamePerUpdateAndEndsWithTheLast) {
   QC_PRELOAD preload({"a.png", "b.xml", "c.ogg"}, bar.get());
-  SlotRecorder rec{&preload.eventEnd};
+  SlotRecorder events{&preload.eventEnd};
   EXPECT_EQ(bar->fGetMin(), 0);
   EXPECT_EQ(bar->fGetMax(), 3);
   EXPECT_EQ(preload.fGetUpdateLevel(), 1);
@@ -42,28 +42,28 @@ TEST_F(Preload, LooksUpOneNamePerUpdateAndEndsWithTheLast) {
     EXPECT_EQ(bar->fGetValue(), step);
     EXPECT_EQ(preload.fGetNextIndex(), step);
     EXPECT_EQ(preload.fGetUpdateLevel(), step < 3 ? 1 : 0);
-    EXPECT_EQ(rec.fired().size(), step < 3 ? 0u : 1u);
+    EXPECT_EQ(events.fired().size(), step < 3 ? 0u : 1u);
   }
   EXPECT_TRUE(bar->fIsFilled());
-  EXPECT_THAT(rec.fired(), ElementsAre(FiredEvent{&preload.eventEnd, 0}));
+  EXPECT_THAT(events.fired(), ElementsAre(FiredEvent{&preload.eventEnd, 0}));
 
   // Finished: later updates do nothing.
   EXPECT_EQ(preload.fUpdate(), 1);
   EXPECT_EQ(preload.fGetNextIndex(), 3);
-  EXPECT_EQ(rec.fired().size(), 1u);
+  EXPECT_EQ(events.fired().size(), 1u);
 }
 
 TEST_F(Preload, EmptyListEndsInItsFirstUpdateWithoutALookUp) {
   bar->fSetValue(0);
   QC_PRELOAD preload({}, bar.get());
-  SlotRecorder rec{&preload.eventEnd};
+  SlotRecorder events{&preload.eventEnd};
   EXPECT_EQ(preload.fUpdate(), 1);
-  EXPECT_THAT(rec.fired(), ElementsAre(FiredEvent{&preload.eventEnd, 0}));
+  EXPECT_THAT(events.fired(), ElementsAre(FiredEvent{&preload.eventEnd, 0}));
   EXPECT_EQ(preload.fGetUpdateLevel(), 0);
   EXPECT_EQ(preload.fGetNextIndex(), 0);
   EXPECT_EQ(bar->fGetValue(), 0);
   EXPECT_EQ(preload.fUpdate(), 1);
-  EXPECT_EQ(rec.fired().size(), 1u);
+  EXPECT_EQ(events.fired().size(), 1u);
 }
 
 TEST_F(Preload, DrawsAndPlacesItsBar) {
@@ -86,14 +86,14 @@ TEST_F(Preload, DrawsAndPlacesItsBar) {
 
 TEST_F(Preload, WithoutABarItStillRuns) {
   QC_PRELOAD preload({"a", "b"}, nullptr);
-  SlotRecorder rec{&preload.eventEnd};
+  SlotRecorder events{&preload.eventEnd};
   EXPECT_EQ(preload.fMessage(BASE_MESSAGE_SET_POSITION, 100, 200, 0, 0), 1);
   EXPECT_EQ(preload.fMessage(BASE_MESSAGE_RENDER, 0, 0, 0, 0), 1);
   EXPECT_THAT(draws(), IsEmpty());
   preload.fUpdate();
   preload.fUpdate();
   EXPECT_EQ(preload.fGetUpdateLevel(), 0);
-  EXPECT_EQ(rec.fired().size(), 1u);
+  EXPECT_EQ(events.fired().size(), 1u);
 }
 
 TEST(GameCenter, AnswersWithoutEffectAndOnlyFlagsChange) {
@@ -106,7 +106,9 @@ TEST(GameCenter, AnswersWithoutEffectAndOnlyFlagsChange) {
 
   for (bool initialised : {false, true}) {
     SCOPED_TRACE(initialised);
-    if (initialised) EXPECT_TRUE(center.fInit());
+    if (initialised) {
+      EXPECT_TRUE(center.fInit());
+    }
     EXPECT_EQ(center.fIsInitialised(), initialised);
     EXPECT_EQ(center.fShowAchievement(), !initialised);
     EXPECT_EQ(center.fShowLeaderboard("board"), !initialised);

@@ -28,7 +28,7 @@ class AutoControls : public qel_test::GuiTest {
     std::vector<int> frames;
     const auto v = drawnVertices();
     for (size_t i = 0; i < v.size(); i += 4) frames.push_back(frameOf(v[i]));
-    device->calls.clear();
+    rec->calls.clear();
     return frames;
   }
 
@@ -100,12 +100,12 @@ TEST_F(AutoControls, RectangleButtonIsHitAroundItsPosition) {
 
 TEST_F(AutoControls, ButtonShowsTheHoverFrameOneUpdateLate) {
   auto b = button();
-  SlotRecorder rec{&b->hooks.enter, &b->hooks.leave};
+  SlotRecorder events{&b->hooks.enter, &b->hooks.leave};
   EXPECT_EQ(poll(*b, OFF_X, OFF_Y), 0);
   EXPECT_EQ(poll(*b, ON_X, ON_Y), 1);
   EXPECT_EQ(b->fGetState(), QETEC::BTNSTATE_OVER);
   EXPECT_EQ(shownFrame(b->fGetSprite()), 0);
-  EXPECT_THAT(rec.fired(), ElementsAre(FiredEvent{&b->hooks.enter, 0}));
+  EXPECT_THAT(events.fired(), ElementsAre(FiredEvent{&b->hooks.enter, 0}));
 
   EXPECT_EQ(poll(*b, ON_X, ON_Y), 0);
   EXPECT_EQ(shownFrame(b->fGetSprite()), 1);
@@ -113,16 +113,16 @@ TEST_F(AutoControls, ButtonShowsTheHoverFrameOneUpdateLate) {
   EXPECT_EQ(poll(*b, OFF_X, OFF_Y), 0);
   EXPECT_EQ(b->fGetState(), QETEC::BTNSTATE_NORMAL);
   EXPECT_EQ(shownFrame(b->fGetSprite()), 0);
-  EXPECT_THAT(rec.fired(), ElementsAre(FiredEvent{&b->hooks.enter, 0}, FiredEvent{&b->hooks.leave, 0}));
+  EXPECT_THAT(events.fired(), ElementsAre(FiredEvent{&b->hooks.enter, 0}, FiredEvent{&b->hooks.leave, 0}));
 }
 
 TEST_F(AutoControls, ArrivingWithTheLeftButtonGoingDownPresses) {
   auto b = button();
-  SlotRecorder rec{&b->hooks.enter, &b->hooks.down};
+  SlotRecorder events{&b->hooks.enter, &b->hooks.down};
   EXPECT_EQ(poll(*b, ON_X, ON_Y, {L}), 2);
   EXPECT_EQ(b->fGetState(), QETEC::BTNSTATE_PRESSED);
   EXPECT_EQ(shownFrame(b->fGetSprite()), 0);
-  EXPECT_THAT(rec.fired(), ElementsAre(FiredEvent{&b->hooks.enter, 0}, FiredEvent{&b->hooks.down, 0}));
+  EXPECT_THAT(events.fired(), ElementsAre(FiredEvent{&b->hooks.enter, 0}, FiredEvent{&b->hooks.down, 0}));
   EXPECT_EQ(poll(*b, ON_X, ON_Y), 0);
   EXPECT_EQ(shownFrame(b->fGetSprite()), 2);
   // Released over the button: a click.
@@ -133,7 +133,7 @@ TEST_F(AutoControls, PressAndReleaseOnTheButtonIsAClickWithEitherButton) {
   for (int key : {L, R}) {
     SCOPED_TRACE(key);
     auto b = button();
-    SlotRecorder rec{&b->hooks.down, &b->hooks.leftClick, &b->hooks.rightClick};
+    SlotRecorder events{&b->hooks.down, &b->hooks.leftClick, &b->hooks.rightClick};
     poll(*b, ON_X, ON_Y);
     EXPECT_EQ(poll(*b, ON_X, ON_Y, {key}), 0);
     EXPECT_EQ(b->fGetState(), QETEC::BTNSTATE_PRESSED);
@@ -143,27 +143,27 @@ TEST_F(AutoControls, PressAndReleaseOnTheButtonIsAClickWithEitherButton) {
     EXPECT_EQ(b->fGetState(), QETEC::BTNSTATE_OVER);
     EXPECT_EQ(shownFrame(b->fGetSprite()), 1);
     QS_EVENT** click = key == L ? &b->hooks.leftClick : &b->hooks.rightClick;
-    EXPECT_THAT(rec.fired(), ElementsAre(FiredEvent{&b->hooks.down, 0}, FiredEvent{click, 0}));
+    EXPECT_THAT(events.fired(), ElementsAre(FiredEvent{&b->hooks.down, 0}, FiredEvent{click, 0}));
     EXPECT_EQ(poll(*b, ON_X, ON_Y), 0);
   }
 }
 
 TEST_F(AutoControls, PressDraggedOffTheButtonIsCancelled) {
   auto b = button();
-  SlotRecorder rec{&b->hooks.leave, &b->hooks.leftClick};
+  SlotRecorder events{&b->hooks.leave, &b->hooks.leftClick};
   poll(*b, ON_X, ON_Y);
   poll(*b, ON_X, ON_Y, {L});
   EXPECT_EQ(poll(*b, OFF_X, OFF_Y), 0);
   EXPECT_EQ(b->fGetState(), QETEC::BTNSTATE_NORMAL);
   EXPECT_EQ(shownFrame(b->fGetSprite()), 0);
-  EXPECT_THAT(rec.fired(), ElementsAre(FiredEvent{&b->hooks.leave, 0}));
+  EXPECT_THAT(events.fired(), ElementsAre(FiredEvent{&b->hooks.leave, 0}));
   EXPECT_EQ(poll(*b, OFF_X, OFF_Y, {}, {L}), 0);
   // Back over it before the release: the press is gone.
   poll(*b, ON_X, ON_Y, {L});
   poll(*b, OFF_X, OFF_Y);
   poll(*b, ON_X, ON_Y);
   EXPECT_EQ(poll(*b, ON_X, ON_Y, {}, {L}), 0);
-  EXPECT_THAT(rec.fired(), ElementsAre(FiredEvent{&b->hooks.leave, 0}, FiredEvent{&b->hooks.leave, 0}));
+  EXPECT_THAT(events.fired(), ElementsAre(FiredEvent{&b->hooks.leave, 0}, FiredEvent{&b->hooks.leave, 0}));
 }
 
 TEST_F(AutoControls, PressMadeElsewhereAndReleasedOverTheButtonDoesNothing) {
@@ -177,18 +177,18 @@ TEST_F(AutoControls, PressMadeElsewhereAndReleasedOverTheButtonDoesNothing) {
 
 TEST_F(AutoControls, BothButtonsPressTwiceAndClickOnEachRelease) {
   auto b = button();
-  SlotRecorder rec{&b->hooks.down, &b->hooks.leftClick, &b->hooks.rightClick};
+  SlotRecorder events{&b->hooks.down, &b->hooks.leftClick, &b->hooks.rightClick};
   poll(*b, ON_X, ON_Y);
   poll(*b, ON_X, ON_Y, {L, R});
-  EXPECT_THAT(rec.fired(), ElementsAre(FiredEvent{&b->hooks.down, 0}, FiredEvent{&b->hooks.down, 0}));
-  rec.clear();
+  EXPECT_THAT(events.fired(), ElementsAre(FiredEvent{&b->hooks.down, 0}, FiredEvent{&b->hooks.down, 0}));
+  events.clear();
   // The left release clicks without its hook while the right button still holds.
   EXPECT_EQ(poll(*b, ON_X, ON_Y, {}, {L}), BUTTON_CLICKED);
   EXPECT_EQ(b->fGetState(), QETEC::BTNSTATE_OVER);
-  EXPECT_THAT(rec.fired(), IsEmpty());
+  EXPECT_THAT(events.fired(), IsEmpty());
   // State 1 does not look at releases.
   EXPECT_EQ(poll(*b, ON_X, ON_Y, {}, {R}), 0);
-  EXPECT_THAT(rec.fired(), IsEmpty());
+  EXPECT_THAT(events.fired(), IsEmpty());
 }
 
 TEST_F(AutoControls, SelectedAndInactiveButtonsIgnoreTheMouse) {
@@ -199,7 +199,7 @@ TEST_F(AutoControls, SelectedAndInactiveButtonsIgnoreTheMouse) {
                {&QC_AUTOBUTTON5::fSetNotActive, QETEC::BTNSTATE_INACTIVE}};
   for (const Case& c : cases) {
     auto b = button();
-    SlotRecorder rec{&b->hooks.enter, &b->hooks.down, &b->hooks.leftClick};
+    SlotRecorder events{&b->hooks.enter, &b->hooks.down, &b->hooks.leftClick};
     ((*b).*c.set)();
     EXPECT_EQ(b->fGetState(), c.state);
     EXPECT_EQ(shownFrame(b->fGetSprite()), c.state);
@@ -208,7 +208,7 @@ TEST_F(AutoControls, SelectedAndInactiveButtonsIgnoreTheMouse) {
     EXPECT_EQ(poll(*b, OFF_X, OFF_Y), 0);
     EXPECT_EQ(b->fGetState(), c.state);
     EXPECT_EQ(shownFrame(b->fGetSprite()), c.state);
-    EXPECT_THAT(rec.fired(), IsEmpty());
+    EXPECT_THAT(events.fired(), IsEmpty());
   }
 }
 
@@ -305,7 +305,7 @@ TEST_F(AutoControls, CheckBoxIsAFifthOfItsStripCentredOnItsPosition) {
 
 TEST_F(AutoControls, CheckBoxTogglesOnEachClick) {
   auto c = box();
-  SlotRecorder rec{&c->hooks.enter, &c->hooks.down, &c->hooks.leftClick};
+  SlotRecorder events{&c->hooks.enter, &c->hooks.down, &c->hooks.leftClick};
   // Entering shows the hover frame at once and ignores a press in the same update.
   EXPECT_EQ(poll(*c, ON_X, ON_Y, {L}), 0);
   EXPECT_EQ(c->fGetState(), QETEC::BTNSTATE_OVER);
@@ -328,7 +328,7 @@ TEST_F(AutoControls, CheckBoxTogglesOnEachClick) {
   EXPECT_FALSE(c->fIsChecked());
   EXPECT_EQ(c->fGetState(), QETEC::BTNSTATE_OVER);
   EXPECT_EQ(shownFrame(c->fGetSprite()), 1);
-  EXPECT_THAT(rec.fired(),
+  EXPECT_THAT(events.fired(),
               ElementsAre(FiredEvent{&c->hooks.enter, 0}, FiredEvent{&c->hooks.down, 0},
                           FiredEvent{&c->hooks.leftClick, 0}, FiredEvent{&c->hooks.down, 0},
                           FiredEvent{&c->hooks.leftClick, 0}));
@@ -343,13 +343,13 @@ TEST_F(AutoControls, CheckBoxTestsTheReleaseBeforeThePointer) {
 
   // An update off the box before the release cancels the press.
   auto d = box();
-  SlotRecorder rec{&d->hooks.leave};
+  SlotRecorder events{&d->hooks.leave};
   poll(*d, ON_X, ON_Y);
   poll(*d, ON_X, ON_Y, {L});
   EXPECT_EQ(poll(*d, OFF_X, OFF_Y), 0);
   EXPECT_EQ(d->fGetState(), QETEC::BTNSTATE_NORMAL);
   EXPECT_EQ(shownFrame(d->fGetSprite()), 0);
-  EXPECT_THAT(rec.fired(), ElementsAre(FiredEvent{&d->hooks.leave, 0}));
+  EXPECT_THAT(events.fired(), ElementsAre(FiredEvent{&d->hooks.leave, 0}));
   EXPECT_EQ(poll(*d, OFF_X, OFF_Y, {}, {L}), 0);
   EXPECT_FALSE(d->fIsChecked());
 }
@@ -366,15 +366,15 @@ TEST_F(AutoControls, CheckBoxWithBothButtonsHeld) {
 
   // Checked: the box stays checked until the last button lets go.
   auto d = box();
-  SlotRecorder rec{&d->hooks.leftClick, &d->hooks.rightClick};
+  SlotRecorder events{&d->hooks.leftClick, &d->hooks.rightClick};
   d->fSetState(QETEC::BTNSTATE_SELECTED);
   poll(*d, ON_X, ON_Y, {L, R});
   EXPECT_EQ(poll(*d, ON_X, ON_Y, {}, {L}), BUTTON_CLICKED);
   EXPECT_TRUE(d->fIsChecked());
-  EXPECT_THAT(rec.fired(), IsEmpty());
+  EXPECT_THAT(events.fired(), IsEmpty());
   EXPECT_EQ(poll(*d, ON_X, ON_Y, {}, {R}), BUTTON_CLICKED);
   EXPECT_FALSE(d->fIsChecked());
-  EXPECT_THAT(rec.fired(), ElementsAre(FiredEvent{&d->hooks.rightClick, 0}));
+  EXPECT_THAT(events.fired(), ElementsAre(FiredEvent{&d->hooks.rightClick, 0}));
 }
 
 TEST_F(AutoControls, CheckedBoxDrawsItsBackgroundThenTheMark) {
@@ -412,7 +412,7 @@ TEST_F(AutoControls, CheckedBoxDrawsItsBackgroundThenTheMark) {
 
 TEST_F(AutoControls, CheckBoxStateSetFromCode) {
   auto c = box();
-  SlotRecorder rec{&c->hooks.enter, &c->hooks.down, &c->hooks.leftClick};
+  SlotRecorder events{&c->hooks.enter, &c->hooks.down, &c->hooks.leftClick};
   c->fSetState(QETEC::BTNSTATE_SELECTED);
   EXPECT_TRUE(c->fIsChecked());
   EXPECT_TRUE(c->fGetIsSelected());
@@ -425,7 +425,7 @@ TEST_F(AutoControls, CheckBoxStateSetFromCode) {
   EXPECT_EQ(poll(*c, ON_X, ON_Y, {L}), 0);
   EXPECT_EQ(poll(*c, ON_X, ON_Y, {}, {L}), 0);
   EXPECT_EQ(c->fGetState(), QETEC::BTNSTATE_INACTIVE);
-  EXPECT_THAT(rec.fired(), IsEmpty());
+  EXPECT_THAT(events.fired(), IsEmpty());
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ class LineBox : public qel_test::GuiTest {
         if (std::fabs(font->fGetLetter(c)->left - v[i].u) < 1e-6f) code = static_cast<wchar_t>(c);
       out.push_back({code, v[i].x + kHotX, v[i].y + kHotY});
     }
-    device->calls.clear();
+    rec->calls.clear();
     return out;
   }
 
@@ -420,7 +420,7 @@ TEST_F(LineBox, WithoutAFontItTakesTextAndDrawsOnlyItsBackground) {
 }
 
 TEST_F(LineBox, OwnFontFromADescriptionIsReleasedWithTheBox) {
-  SlotRecorder rec{&_eResourceRelease};
+  SlotRecorder events{&_eResourceRelease};
   {
     QC_GUI_LINEBOX b(1, background, description(), page);
     ASSERT_NE(b.fGetFont(), nullptr);
@@ -431,7 +431,7 @@ TEST_F(LineBox, OwnFontFromADescriptionIsReleasedWithTheBox) {
     b.fSetFont(font.get());
     EXPECT_EQ(b.fGetFont(), font.get());
   }
-  EXPECT_THAT(rec.fired(), ElementsAre(FiredEvent{&_eResourceRelease, reinterpret_cast<EVENT_VALUE>(background)}));
+  EXPECT_THAT(events.fired(), ElementsAre(FiredEvent{&_eResourceRelease, reinterpret_cast<EVENT_VALUE>(background)}));
   EXPECT_EQ(font->fGetLetterWidth('x'), 50);
 }
 

@@ -114,7 +114,7 @@ class Bars : public qel_test::GuiTest {
     const auto v = drawnVertices();
     for (size_t i = 0; i + 3 < v.size(); i += 4)
       out.push_back({v[i].x, v[i].y, v[i + 2].x, v[i + 2].y, v[i].u, v[i + 2].u, v[i].v, v[i + 2].v});
-    device->calls.clear();
+    rec->calls.clear();
     return out;
   }
 };
@@ -181,12 +181,12 @@ TEST_F(Bars, ProgressBarResizesAndTurnsAsAWhole) {
 
 TEST_F(Bars, ProgressBarGivesItsTextureBackWhenDestroyed) {
   QS_TEXTURE* t = texture(200, 20);
-  SlotRecorder rec{&_eResourceRelease};
+  SlotRecorder events{&_eResourceRelease};
   { QC_GUI_PROGRESS_BAR bar(3, t); }
-  EXPECT_THAT(rec.fired(), ElementsAre(FiredEvent{&_eResourceRelease, reinterpret_cast<EVENT_VALUE>(t)}));
-  rec.clear();
+  EXPECT_THAT(events.fired(), ElementsAre(FiredEvent{&_eResourceRelease, reinterpret_cast<EVENT_VALUE>(t)}));
+  events.clear();
   { QC_GUI_ANIMATION_BAR bar(4, t, 1, 1, 1); }
-  EXPECT_THAT(rec.fired(), IsEmpty());
+  EXPECT_THAT(events.fired(), IsEmpty());
 }
 
 TEST_F(Bars, AnimationBarShowsTheFrameOfTheFraction) {
@@ -238,16 +238,16 @@ TEST_F(Bars, FilledFiresOnceForEachTimeTheBarBecomesFull) {
   } bars[] = {{&progress, &progress.eventFilled}, {&animation, &animation.eventFilled}};
   for (const auto& b : bars) {
     SCOPED_TRACE(b.bar->fGetKind());
-    SlotRecorder rec{b.hook};
+    SlotRecorder events{b.hook};
     const FiredEvent once{b.hook, reinterpret_cast<EVENT_VALUE>(b.bar)};
     b.bar->fSetValue(100);
     b.bar->fSetPercent(100);
     b.bar->fAddValue(5);
-    EXPECT_THAT(rec.fired(), ElementsAre(once));
+    EXPECT_THAT(events.fired(), ElementsAre(once));
     b.bar->fSetPercent(99);
     EXPECT_FALSE(b.bar->fIsFilled());
     b.bar->fSetValue(100);
-    EXPECT_THAT(rec.fired(), ElementsAre(once, once));
+    EXPECT_THAT(events.fired(), ElementsAre(once, once));
   }
 }
 
