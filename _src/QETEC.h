@@ -24,4 +24,13 @@ enum FILTER_TYPE : int {
   FILTER_ANISOTROPIC = 3,
 };
 
+// State of a five-frame button or check box; also the frame it shows.
+enum BTNSTATE : int {
+  BTNSTATE_NORMAL = 0,
+  BTNSTATE_OVER = 1,
+  BTNSTATE_PRESSED = 2,
+  BTNSTATE_SELECTED = 3,  // a check box: checked
+  BTNSTATE_INACTIVE = 4,
+};
+
 }  // namespace QEL::QETEC

@@ -143,6 +143,11 @@ void QC_FONT::Render(float x, float y, const wchar_t* text) {
 }
 
 void QC_FONT::fRenderInTransform(const QS_TRANSFORM3* transform, QETEC::HOT_SPOT spot, const wchar_t* text) {
+  fRenderInTransform(transform, spot, [&] { Render(0, 0, text); });
+}
+
+void QC_FONT::fRenderInTransform(const QS_TRANSFORM3* transform, QETEC::HOT_SPOT spot,
+                                 const std::function<void()>& draw) {
   if (!transform || !m_sprite || !m_sprite->transform) return;
   // The absolute form already holds the whole chain; left linked to the chain, drawing the letters
   // through it would add every parent a second time.
@@ -152,7 +157,7 @@ void QC_FONT::fRenderInTransform(const QS_TRANSFORM3* transform, QETEC::HOT_SPOT
   letters->parent = &placement;
   const QETEC::HOT_SPOT kept = m_hotSpot;
   m_hotSpot = spot;
-  Render(0, 0, text);
+  draw();
   m_hotSpot = kept;
   letters->parent = nullptr;
 }

@@ -2,6 +2,7 @@
 // Bitmap text: a page texture holding every letter and a description of where each letter lies on
 // it. Letters are drawn one at a time through one sprite, so a whole text shares one texture.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -47,6 +48,9 @@ class QC_FONT {
   void Render(float x, float y, const wchar_t* text);
   // Draws the text as it is, placed by the transform and aligned by `spot` for this call only.
   void fRenderInTransform(const QS_TRANSFORM3* transform, QETEC::HOT_SPOT spot, const wchar_t* text);
+  // Runs `draw` with the letters placed by the transform and aligned by `spot`: pens given to
+  // fRenderLetter inside it are relative to the transform.
+  void fRenderInTransform(const QS_TRANSFORM3* transform, QETEC::HOT_SPOT spot, const std::function<void()>& draw);
   // Draws one letter with its pen at (x, y); its width, or 0 when the font lacks it.
   int fRenderLetter(int code, float x, float y);
 
@@ -57,6 +61,9 @@ class QC_FONT {
   void fSetHotSpot(QETEC::HOT_SPOT spot) { m_hotSpot = spot; }
   QETEC::HOT_SPOT fGetHotSpot() const { return m_hotSpot; }
   int fGetLineHeight() const { return m_lineHeight; }
+  int fGetLetterSpacing() const { return m_letterSpacing; }
+  // Pixels a character that the wide estimate counts; 0 before a letter is loaded.
+  int fGetEstimateWidth() const { return m_estimateWidth; }
   // Null when missing.
   const QS_LETTER* fGetLetter(int code) const;
   const QS_LETTER* fGetFirstLetter() const;

@@ -1,0 +1,36 @@
+#pragma once
+// Widgets over the recording renderer with scripted input. One frame goes as in the shell: the key
+// states age, this frame's input events arrive, then the widgets are polled.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "framework/PRIMITIVES/drawing/recorded_frame.h"
+#include "platform/QINPUT.h"
+#include "platform/QVKEYS.h"
+
+namespace qel_test {
+
+class GuiTest : public RecordedFrame {
+ protected:
+  // Ages the key states: what went down or up in the previous frame is no longer news.
+  void nextFrame() { input.fUpdate(); }
+  void moveTo(int x, int y) { input.fEventMouseMove(x, y); }
+  void press(int key) { input.fEventKeyDown(key); }
+  void release(int key) { input.fEventKeyUp(key); }
+
+  // The quad whose corners start at v[first] spans (left, top) to (right, bottom).
+  static void expectQuad(const std::vector<QEL::QS_VERTEX3>& v, size_t first, float left, float top, float right,
+                         float bottom) {
+    ASSERT_LE(first + 4, v.size());
+    EXPECT_EQ(v[first].x, left);
+    EXPECT_EQ(v[first].y, top);
+    EXPECT_EQ(v[first + 2].x, right);
+    EXPECT_EQ(v[first + 2].y, bottom);
+  }
+
+  // Made before any widget, which takes pointers into it.
+  QEL::QC_INPUT input;
+};
+
+}  // namespace qel_test
