@@ -11,13 +11,15 @@ export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 
 run_build() {  # name, cmake args...
   local dir="$root/build/$1"; shift
-  cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  cmake -S "$root" -B "$dir" "$@" >/dev/null
   cmake --build "$dir" -j"$jobs"
   (cd "$dir" && ctest --output-on-failure --timeout 300 -j"$jobs")
 }
 
+# Flags chosen for build time, which dominates a run: no debug information in the plain build, line
+# tables only in the sanitizer build (enough for its reports).
 echo "== plain build"
-run_build plain
+run_build plain -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2
 echo "== sanitizer build"
 ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-  run_build asan -DQEL_SANITIZE=ON -DQEL_DATA=OFF
+  run_build asan -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DQEL_SANITIZE=ON -DQEL_DATA=OFF
