@@ -269,10 +269,10 @@ int qStringFormatV(wchar_t* buffer, size_t size, const wchar_t* format, va_list 
         double value = va_arg(args, double);
         // The conversion as written (only %, 0, digits, '.', l and f can be in it) goes to the C
         // formatter; its result is cut to 31 characters.
-        std::string spec;
-        for (const wchar_t* c = conversion; c <= p; ++c) spec.push_back(static_cast<char>(*c));
+        std::string narrowFormat;
+        for (const wchar_t* c = conversion; c <= p; ++c) narrowFormat.push_back(static_cast<char>(*c));
         char text[32];
-        int n = std::snprintf(text, sizeof text, spec.c_str(), value);
+        int n = std::snprintf(text, sizeof text, narrowFormat.c_str(), value);
         if (n > 0)
           for (size_t i = 0; i < std::min<size_t>(static_cast<size_t>(n), sizeof text - 1); ++i)
             out.put(static_cast<wchar_t>(text[i]));

@@ -49,9 +49,9 @@ def spectral_filter(sig, gain_of_hz, rate=SR):
     """Filters through the spectrum: gain_of_hz maps an array of frequencies to gains."""
     n = sig.shape[-1]
     size = fast_size(n)
-    spec = np.fft.rfft(sig, size, axis=-1)
-    spec *= gain_of_hz(np.fft.rfftfreq(size, 1.0 / rate))
-    return np.fft.irfft(spec, size, axis=-1)[..., :n]
+    spectrum = np.fft.rfft(sig, size, axis=-1)
+    spectrum *= gain_of_hz(np.fft.rfftfreq(size, 1.0 / rate))
+    return np.fft.irfft(spectrum, size, axis=-1)[..., :n]
 
 
 def lowpass_gain(cutoff, order=2):

@@ -13,13 +13,13 @@ set(_qel_sound_fixtures
   "stereo_short 22050 2 0.1 sine 550"
   "noise_stereo 44100 2 0.5 whitenoise")
 set(_qel_sound_outputs "")
-foreach(spec IN LISTS _qel_sound_fixtures)
-  separate_arguments(spec)
-  list(GET spec 0 fname)
-  list(GET spec 1 rate)
-  list(GET spec 2 channels)
-  list(GET spec 3 seconds)
-  list(SUBLIST spec 4 -1 signal)
+foreach(fixture IN LISTS _qel_sound_fixtures)
+  separate_arguments(fixture)
+  list(GET fixture 0 fname)
+  list(GET fixture 1 rate)
+  list(GET fixture 2 channels)
+  list(GET fixture 3 seconds)
+  list(SUBLIST fixture 4 -1 signal)
   set(out "${QEL_SOUND_FIXTURES_DIR}/${fname}.ogg")
   add_custom_command(OUTPUT "${out}"
     COMMAND "${CMAKE_COMMAND}" -E make_directory "${QEL_SOUND_FIXTURES_DIR}"
