@@ -4,7 +4,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/setup.sh"
 
-jobs="$(nproc)"
+jobs="${QEL_JOBS:-$(nproc)}"
 # No sound card and no display are expected: tests pick their own drivers, these are the fallbacks.
 export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
