@@ -199,7 +199,8 @@ void QC_FADE_ANIMATION::init(unsigned columns, unsigned rows, unsigned first, un
   m_last = static_cast<unsigned>(std::clamp<uint64_t>(last, m_first, cells));
   m_startFrame = forward ? m_first : m_last;
   m_startStep = forward ? 1 : -1;
-  m_period = fps > 0 ? 1 / fps : std::numeric_limits<float>::infinity();
+  m_period = fps > 0 ? 1 / fps : 0;
+  if (!(m_period > 0) || !std::isfinite(m_period)) m_period = std::numeric_limits<float>::infinity();
   m_frameTimer = m_period;
   m_pause = 0;
   m_pauseTimer = 0;

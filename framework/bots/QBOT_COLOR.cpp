@@ -1,5 +1,7 @@
 #include "framework/bots/QBOT_COLOR.h"
 
+#include <algorithm>
+
 #include "_src/QTIMER.h"
 
 namespace QEL {
@@ -139,7 +141,8 @@ void QC_BOT_BLINK_ANALOG::sSegmentStep(float dt) {
     ++m_segmentCount;
   }
   m_alpha += m_rate * dt;
-  sWriteAlpha(static_cast<int>(m_alpha));
+  // Only the lowest byte is written; the clamp keeps the cut to a whole number defined.
+  sWriteAlpha(static_cast<int>(std::clamp(m_alpha, -2147483648.0f, 2147483520.0f)));
 }
 
 QC_BOT_BLINK_PULSE::QC_BOT_BLINK_PULSE(QS_RASTER* raster, int lowestAlpha, int highestAlpha, float shortest,

@@ -244,6 +244,12 @@ TEST_F(AnimationTest, FadeRangeIsKeptInsideTheGridAndZeroFpsHoldsTheFrame) {
   const auto vertices = drawnVertices();
   ASSERT_EQ(vertices.size(), 8u);
   EXPECT_EQ(vertices[4].color.a, 255) << "a held frame shows alone";
+
+  QC_FADE_ANIMATION endless(texture(200, 200), nullptr, 2, 2, 4, INFINITY, true, true, false, false);
+  EXPECT_EQ(endless.fGetFPS(), 0.0f) << "a period of no length holds too";
+  endless.fPlay();
+  EXPECT_EQ(endless.fUpdate(), 0);
+  EXPECT_EQ(endless.fGetCurrentFrame(), 1u);
 }
 
 TEST_F(AnimationTest, FadeMirrorsSwapEdges) {
