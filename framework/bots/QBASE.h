@@ -65,6 +65,9 @@ class QC_BASE {
   uint8_t fGetUpdateLevel() const { return m_updateLevel; }
   uint8_t fGetRenderLevel() const { return m_renderLevel; }
   float fGetPriority() const { return m_priority; }
+  // The object manager clears it when it hands an object back; nothing else reads it.
+  int32_t fGetManagerWord() const { return m_managerWord; }
+  void fSetManagerWord(int32_t word) { m_managerWord = word; }
 
  protected:
   std::string m_name = "nonamed";

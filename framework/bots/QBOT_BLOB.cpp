@@ -27,7 +27,8 @@ int QC_BOT_BLOB::fUpdate() {
     return BASE_RESULT_CONTINUE;
   }
   if (m_elapsed <= m_duration) {
-    const float t = m_elapsed / m_duration;
+    // A run of no duration is one step at its end.
+    const float t = m_duration > 0 ? m_elapsed / m_duration : 1;
     float s;
     if (m_reached) {
       s = m_endScale + TOOLS::MATH::fDecay(t, m_frequency, m_amplitude, m_decay);

@@ -8,8 +8,8 @@ namespace QEL {
 
 class QC_BOT_BLOB : public QC_BOT<QC_BOT_BLOB> {
  public:
-  // `target` must not be null and is not owned; `duration` must be positive. Sets the target's scale
-  // to (start, start, 0) at once.
+  // `target` must not be null and is not owned; a duration of 0 runs one step at the end of the run
+  // (t = 1). Sets the target's scale to (start, start, 0) at once.
   QC_BOT_BLOB(QS_TRANSFORM3* target, float duration, float amplitude, float frequency, float decay,
               float startScale, float endScale, float delay, bool loop);
 

@@ -20,15 +20,7 @@ QC_BOT_CHANGE_FLOAT::QC_BOT_CHANGE_FLOAT(float* target, float amount, float time
       m_timeLeft(time),
       m_amount(amount),
       m_delayLeft(delay) {
-  if (m_timeLeft != 0 && m_speed != 0) return;
-  if (m_timeLeft != 0) {
-    m_speed = m_amount / m_timeLeft;
-  } else if (m_speed != 0) {
-    m_timeLeft = m_amount / m_speed;
-  } else {
-    m_timeLeft = 1;
-    m_speed = m_amount;
-  }
+  fDeriveTimeAndSpeed(m_amount, m_timeLeft, m_speed);
 }
 
 int QC_BOT_CHANGE_FLOAT::fUpdate() {

@@ -103,4 +103,14 @@ TEST_F(BlobTest, FactoryMakesTheSameRobotAsTheConstructor) {
   EXPECT_EQ(steps, 13);  // two delay steps, eleven run steps up to elapsed 1.25
 }
 
+TEST_F(BlobTest, ZeroDurationRunsOneStepAtItsEndWithoutDividingByIt) {
+  setDt(0.125f);
+  QS_TRANSFORM3 node;
+  QC_BOT_BLOB bot(&node, 0, 0.3f, 1, 1, 0.5f, 1, 0, false);
+  EXPECT_EQ(bot.fUpdate(), 0);
+  EXPECT_EQ(node.scale, QS_VECTOR3(1, 1, 0));
+  EXPECT_EQ(bot.fUpdate(), -113);
+  EXPECT_EQ(node.scale, QS_VECTOR3(1, 1, 0));
+}
+
 }  // namespace
