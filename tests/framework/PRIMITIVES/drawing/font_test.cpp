@@ -196,6 +196,16 @@ TEST_F(Font, ScaleEnlargesLettersAndOnlyWideTextAdvancesByIt) {
   EXPECT_EQ(font->fGetLineLenPix(L"abc"), 26);
 }
 
+TEST_F(Font, WideTextAtAFractionalPositionOrScaleLandsOnWholePixels) {
+  // Each pen is cut to a whole pixel across: 100.6 -> 100, 100.6 + 7.5 -> 108, + 9 -> 117.
+  font->fSetSize(1.5f);
+  font->Render(100.6f, 50, L"abc");
+  EXPECT_THAT(pens(L"abc", 1.5f), ::testing::ElementsAre(Pen(100, 50), Pen(108, 50), Pen(117, 50)));
+  font->fSetSize(1);
+  font->Render(20.9f, 0, L"ab");
+  EXPECT_THAT(pens(L"ab"), ::testing::ElementsAre(Pen(20, 0), Pen(25, 0)));
+}
+
 TEST_F(Font, LettersTheFontLacks) {
   // Narrow bytes from 0x80 up are negative codes: no letter, even where the font has that code.
   font->Render(100, 0, "A\x80\xC9" "B");
