@@ -46,8 +46,6 @@ EVENT_VALUE onUpdate(EVENT_VALUE) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
-  } else if (g_frames >= 2) {
-    qcGAME->fExit();
   }
   return 0;
 }
@@ -64,6 +62,8 @@ EVENT_VALUE onRender(EVENT_VALUE) {
   uint8_t rgba[4] = {};
   glReadPixels(125, height - 1 - 125, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
   g_drawn = uint32_t{rgba[0]} << 16 | uint32_t{rgba[1]} << 8 | rgba[2];
+  // Stopped here rather than in an update: after a stall the loop may render twice between updates.
+  if (g_scenario == SCENARIO::DRAW_AND_EXIT && g_frames >= 2) qcGAME->fExit();
   return 0;
 }
 
