@@ -468,14 +468,14 @@ void QC_SOUND_MIXER::fCheckError(const char*) {
 }
 
 uint32_t updateSnd(void*) {
-  for (;;) {
+  while (!QC_THREAD::fStopAsked()) {
     {
       SOUND_LOCK lock;
       if (QC_SOUND_MIXER::_context) QC_SOUND_MIXER::_context->fUpdate();
     }
-    // The one point where QC_THREAD::fStop can end the thread.
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
+  return 0;
 }
 
 }  // namespace QEL

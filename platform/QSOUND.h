@@ -165,10 +165,10 @@ class QC_SOUND_MIXER {
 // OpenAL sources in use by all sounds, at most 16; guarded by QC_SOUND_MIXER::m_Mutex.
 extern int id_track;
 
-// The sound thread's body: steps the current mixer (QC_SOUND_MIXER::_context) every 10 ms and never
-// returns. Start it with QC_THREAD::createThread(updateSnd, nullptr). QC_THREAD::fStop ends it
-// between two steps (a step holds m_Mutex, which holds the stop off) and joins it; stop it so before
-// the process exits, since m_Mutex is a static object.
+// The sound thread's body: steps the current mixer (QC_SOUND_MIXER::_context) every 10 ms until
+// QC_THREAD::fStop asks it to return. Start it with QC_THREAD::createThread(updateSnd, nullptr).
+// fStop ends it between two steps, never inside one, and joins it; stop it so before the process
+// exits, since m_Mutex is a static object.
 uint32_t updateSnd(void* unused);
 
 }  // namespace QEL

@@ -8,9 +8,8 @@
 namespace QEL {
 
 namespace {
-// Locks this thread holds across every QC_MUTEX, and its cancel state from before the first one.
-thread_local int t_heldLocks = 0;
-thread_local int t_cancelStateBefore = PTHREAD_CANCEL_ENABLE;
+// The QC_THREAD whose function runs on this thread; null on threads createThread did not start.
+thread_local QC_THREAD* t_current = nullptr;
 
 std::atomic<uint32_t> s_lastThreadId{0};
 
@@ -20,14 +19,12 @@ constexpr int kRaisedNice = -5;
 
 void QC_MUTEX::fLock() {
   ++m_users;
-  if (t_heldLocks++ == 0) pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, &t_cancelStateBefore);
   if (!m_mutex.try_lock()) m_mutex.lock();
 }
 
 int QC_MUTEX::fUnlock() {
   --m_users;
   m_mutex.unlock();
-  if (--t_heldLocks == 0) pthread_setcancelstate(t_cancelStateBefore, nullptr);
   return 0;
 }
 
@@ -65,22 +62,15 @@ QC_THREAD* QC_THREAD::createThread(THREAD_FUNCTION function, void* argument) {
 void* QC_THREAD::threadFunction(void* self) {
   auto* thread = static_cast<QC_THREAD*>(self);
   setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kRaisedNice);
-  // Cancellation by fStop unwinds this frame; the guard then does the stopped thread's bookkeeping.
-  struct StopGuard {
-    QC_THREAD* thread;
-    bool returned = false;
-    ~StopGuard() {
-      if (returned) return;
-      deleteThread(thread);
-      thread->m_exitCode = STOPPED_CODE;
-    }
-  } guard{thread};
-  uint32_t result = thread->m_function(thread->m_argument);
-  guard.returned = true;
+  t_current = thread;
+  const uint32_t result = thread->m_function(thread->m_argument);
   deleteThread(thread);
-  thread->m_exitCode = static_cast<int32_t>(result);
+  // A function that returned because fStop asked it to has been stopped, whatever it returned.
+  thread->m_exitCode = thread->m_stopAsked.load() ? STOPPED_CODE : static_cast<int32_t>(result);
   return nullptr;
 }
+
+bool QC_THREAD::fStopAsked() { return t_current && t_current->m_stopAsked.load(); }
 
 int32_t QC_THREAD::fGetReturnValue() const { return m_exitCode.load(); }
 
@@ -88,14 +78,11 @@ bool QC_THREAD::fStop() {
   if (!m_started) return false;
   std::lock_guard<std::mutex> guard(m_joinMutex);
   if (m_joined) return false;
-  pthread_cancel(m_handle);
-  void* result = nullptr;
-  pthread_join(m_handle, &result);
+  m_stopAsked = true;
+  pthread_join(m_handle, nullptr);
   m_joined = true;
-  if (result != PTHREAD_CANCELED) return false;  // it had returned on its own
-  deleteThread(this);
-  m_exitCode = STOPPED_CODE;
-  return true;
+  // A function that had returned before the request keeps its own result.
+  return m_exitCode.load() == STOPPED_CODE;
 }
 
 void QC_THREAD::deleteThread(QC_THREAD* thread) {

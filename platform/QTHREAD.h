@@ -9,8 +9,7 @@
 
 namespace QEL {
 
-// A recursive lock. While a thread holds it, that thread cannot be cancelled by QC_THREAD::fStop,
-// so a stopped thread never leaves the lock held.
+// A recursive lock.
 class QC_MUTEX {
  public:
   QC_MUTEX() = default;
@@ -47,9 +46,14 @@ class QC_THREAD {
   // The function's result once it returned, STOPPED_CODE after fStop, STILL_ACTIVE while it runs,
   // -1 when the thread could not be started.
   int32_t fGetReturnValue() const;
-  // Cancels the thread at its next cancellation point, waits for it to end and unlists it. True when
-  // the thread was still running and is now stopped.
+  // Asks the thread to stop, waits for its function to return and unlists it. True when the thread
+  // was still running and is now stopped; its exit code is then STOPPED_CODE. The function must look at
+  // fStopAsked between its steps: a function that never does is waited for until it returns. Stopping
+  // between steps, and never by cancellation, a thread ends with no lock held and its stack unwound.
   bool fStop();
+  // Inside a function started by createThread: whether fStop has asked it to return. False on any
+  // other thread.
+  static bool fStopAsked();
 
   static void* threadFunction(void* self);
   // Unlists the first entry with the thread's id; the object itself stays.
@@ -69,6 +73,7 @@ class QC_THREAD {
   THREAD_FUNCTION m_function = nullptr;
   void* m_argument = nullptr;
   std::atomic<int32_t> m_exitCode{STILL_ACTIVE};
+  std::atomic<bool> m_stopAsked{false};
   bool m_started = false;
   std::mutex m_joinMutex;
   bool m_joined = false;

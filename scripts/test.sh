@@ -17,9 +17,10 @@ run_build() {  # name, cmake args...
 }
 
 # Flags chosen for build time, which dominates a run: no debug information in the plain build, line
-# tables only in the sanitizer build (enough for its reports).
+# tables only in the sanitizer build (enough for its reports), which is not optimised so that its
+# reports show every frame.
 echo "== plain build"
 run_build plain -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2
 echo "== sanitizer build"
 ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-  run_build asan -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DQEL_SANITIZE=ON -DQEL_DATA=OFF
+  run_build asan -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O0 -g1" -DQEL_SANITIZE=ON -DQEL_DATA=OFF

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/QAPP.h"
+#include "support/keep_gl_loaded.h"
 #include "support/render_helpers.h"
 
 using namespace QEL;
@@ -22,9 +23,7 @@ class GlRender : public ::testing::Test {
   static void SetUpTestSuite() {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    // The OpenGL driver stays loaded until the process ends: unloading it (with the last window, or
-    // at SDL_Quit) leaves allocations behind that the leak checker cannot trace back.
-    ASSERT_EQ(SDL_GL_LoadLibrary(nullptr), 0) << SDL_GetError();
+    ASSERT_TRUE(qel_test::keepGlLoaded());
   }
 
   void SetUp() override { open(1024, 768); }

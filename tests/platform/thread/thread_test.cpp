@@ -82,19 +82,22 @@ uint32_t WaitAtGate(void* arg) {
   return 7;
 }
 
-uint32_t SleepForever(void* arg) {
+// Steps until asked to stop; returns 5 when it ends without being asked.
+uint32_t SleepUntilStopped(void* arg) {
   static_cast<Gate*>(arg)->entered = true;
-  for (;;) std::this_thread::sleep_for(10ms);
+  while (!QC_THREAD::fStopAsked()) std::this_thread::sleep_for(10ms);
+  return 5;
 }
 
 uint32_t SleepHoldingLock(void* arg) {
   auto* mutex = static_cast<QC_MUTEX*>(arg);
-  for (;;) {
+  while (!QC_THREAD::fStopAsked()) {
     mutex->fLock();
-    std::this_thread::sleep_for(1ms);  // a cancellation point, deferred while the lock is held
+    std::this_thread::sleep_for(1ms);
     mutex->fUnlock();
     std::this_thread::sleep_for(1ms);
   }
+  return 0;
 }
 
 TEST(Thread, ReturnsItsResultAndLeavesTheList) {
@@ -113,8 +116,8 @@ TEST(Thread, ReturnsItsResultAndLeavesTheList) {
 
 TEST(Thread, ListedInStartOrderAndStopped) {
   Gate first, second;
-  std::unique_ptr<QC_THREAD> a(QC_THREAD::createThread(SleepForever, &first));
-  std::unique_ptr<QC_THREAD> b(QC_THREAD::createThread(SleepForever, &second));
+  std::unique_ptr<QC_THREAD> a(QC_THREAD::createThread(SleepUntilStopped, &first));
+  std::unique_ptr<QC_THREAD> b(QC_THREAD::createThread(SleepUntilStopped, &second));
   EXPECT_NE(a->fGetId(), b->fGetId());
   auto list = QC_THREAD::fListedThreads();
   auto posA = std::find(list.begin(), list.end(), a.get());
@@ -124,6 +127,7 @@ TEST(Thread, ListedInStartOrderAndStopped) {
   EXPECT_LT(posA, posB);
 
   ASSERT_TRUE(WaitFor([&] { return first.entered.load(); }));
+  EXPECT_FALSE(QC_THREAD::fStopAsked());  // asked of a's thread, not of this one
   EXPECT_TRUE(a->fStop());
   EXPECT_EQ(a->fGetReturnValue(), -113);
   EXPECT_FALSE(Listed(a.get()));
@@ -148,7 +152,7 @@ TEST(Thread, StopNeverLeavesTheLockHeld) {
 
 TEST(Thread, DeleteThreadUnlistsById) {
   Gate gate;
-  std::unique_ptr<QC_THREAD> t(QC_THREAD::createThread(SleepForever, &gate));
+  std::unique_ptr<QC_THREAD> t(QC_THREAD::createThread(SleepUntilStopped, &gate));
   QC_THREAD::deleteThread(t.get());
   EXPECT_FALSE(Listed(t.get()));
   QC_THREAD::deleteThread(t.get());  // no entry: nothing happens

@@ -18,6 +18,7 @@
 #include "framework/PRIMITIVES/QFONT.h"
 #include "platform/QAPP.h"
 #include "platform/QRENDER.h"
+#include "support/keep_gl_loaded.h"
 
 using namespace QEL;
 
@@ -59,9 +60,7 @@ class TextOnScreen : public ::testing::Test {
   static void SetUpTestSuite() {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    // SDL and its OpenGL driver stay loaded until the process ends, so that the leak checker can
-    // trace the driver's allocations.
-    ASSERT_EQ(SDL_GL_LoadLibrary(nullptr), 0) << SDL_GetError();
+    ASSERT_TRUE(qel_test::keepGlLoaded());
   }
 
   void SetUp() override {

@@ -23,7 +23,7 @@ using namespace QEL;
 
 namespace {
 
-enum class SCENARIO { DRAW_AND_EXIT, CLOSE_WINDOW };
+enum class SCENARIO { DRAW_AND_EXIT, CLOSE_WINDOW, CLOSE_BY_THE_GAME };
 
 SCENARIO g_scenario = SCENARIO::DRAW_AND_EXIT;
 int g_frames = 0;
@@ -42,12 +42,10 @@ EVENT_VALUE onInit(EVENT_VALUE) {
 }
 
 EVENT_VALUE onUpdate(EVENT_VALUE) {
-  if (g_scenario == SCENARIO::CLOSE_WINDOW) {
+  if (g_scenario != SCENARIO::DRAW_AND_EXIT) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
-  } else if (g_frames >= 2) {
-    qcGAME->fExit();
   }
   return 0;
 }
@@ -64,11 +62,26 @@ EVENT_VALUE onRender(EVENT_VALUE) {
   uint8_t rgba[4] = {};
   glReadPixels(125, height - 1 - 125, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
   g_drawn = uint32_t{rgba[0]} << 16 | uint32_t{rgba[1]} << 8 | rgba[2];
+  // Stopped here rather than in an update: after a stall the loop may render twice between updates.
+  if (g_scenario == SCENARIO::DRAW_AND_EXIT && g_frames >= 2) qcGAME->fExit();
+  return 0;
+}
+
+// The game's own close handler, as the game fills it: it asks the shell to stop.
+EVENT_VALUE onClose(EVENT_VALUE) {
+  std::fprintf(stderr, "closed by the game\n");
+  qcGAME->fExit();
   return 0;
 }
 
 EVENT_VALUE testEntry(EVENT_VALUE) {
   qcGAME = QC_GAME::fGetGame();
+  if (g_scenario == SCENARIO::CLOSE_BY_THE_GAME) {
+    // Replacing the default close event frees it; under the sanitizers the leak check at exit
+    // reports it otherwise.
+    delete _eCloseGame;
+    _eCloseGame = QS_EVENT::fCreateEvent(onClose, nullptr, 0);
+  }
   _eInitit = QS_EVENT::fCreateEvent(onInit, nullptr, 0);
   _eUpdate = QS_EVENT::fCreateEvent(onUpdate, nullptr, 0);
   _eRender = QS_EVENT::fCreateEvent(onRender, nullptr, 0);
@@ -113,6 +126,11 @@ TEST_F(ShellRun, DrawsFramesStopsTheSoundThreadAndExitsWithTheEntrysCode) {
 TEST_F(ShellRun, ClosingTheWindowWithTheDefaultHandlerEndsWithTheCloseCode) {
   EXPECT_EXIT(runEngine(SCENARIO::CLOSE_WINDOW), ::testing::ExitedWithCode(EXIT_CLOSE_CODE & 0xFF),
               "sound threads at exit: 0");
+}
+
+TEST_F(ShellRun, AGameCloseHandlerInPlaceOfTheDefaultStopsTheLoopAndTheEntryReturns) {
+  EXPECT_EXIT(runEngine(SCENARIO::CLOSE_BY_THE_GAME), ::testing::ExitedWithCode(7),
+              "closed by the game\n(.|\n)*sound threads at exit: 0\n");
 }
 
 }  // namespace
