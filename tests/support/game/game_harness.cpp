@@ -94,6 +94,8 @@ GameHarness::GameHarness(HARNESS_OPTIONS options) : m_options(options) {
 
 GameHarness::~GameHarness() {
   m_objects.clear();
+  m_font.reset();
+  if (m_fontPage) qcRENDER->fTextureRelease(m_fontPage);
   delete _sounds;
   _sounds = nullptr;
   m_strings.reset();
@@ -202,6 +204,22 @@ QC_LOCALIZATION_MANAGER* GameHarness::loadStrings() {
   m_strings->fInit(document, 1, 2);
   m_game->fResFreeXmlDocument(document);
   return m_strings.get();
+}
+
+QC_FONT* GameHarness::testFont() {
+  if (m_font) return m_font.get();
+  std::string description = "<font><common lineHeight=\"8\"/><chars count=\"95\">";
+  for (int code = 32; code < 127; ++code) {
+    const int cell = code - 32;
+    description += "<char id=\"" + std::to_string(code) + "\" x=\"" + std::to_string(cell % 16 * 8) + "\" y=\"" +
+                   std::to_string(cell / 16 * 8) + "\" width=\"8\" height=\"8\" xoffset=\"0\" yoffset=\"0\"/>";
+  }
+  description += "</chars></font>";
+  pugi::xml_document document;
+  document.load_string(description.c_str());
+  m_fontPage = qcRENDER->fTextureCreate(128, 48);
+  m_font = std::make_unique<QC_FONT>(document.child("font"), m_fontPage, 600);
+  return m_font.get();
 }
 
 void GameHarness::add(std::function<void()> update, std::function<void()> render) {

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/PRIMITIVES/QFONT.h"
 #include "framework/SERVICE/QGAME.h"
 #include "framework/SERVICE/QLOCALIZATION.h"
 #include "platform/QRECDEVICE.h"
@@ -76,6 +77,9 @@ class GameHarness {
   void openGamePacks(const std::string& language = "en");
   // Loads "strings.xml" into a table the harness owns; null when it is missing.
   QEL::QC_LOCALIZATION_MANAGER* loadStrings();
+
+  // A font the harness owns: every printable ASCII letter 8 x 8 pixels on a blank page, line height 8.
+  QEL::QC_FONT* testFont();
 
   // Objects polled once per update and drawn once per frame, in the order added.
   void add(std::function<void()> update, std::function<void()> render = {});
@@ -133,6 +137,8 @@ class GameHarness {
   std::vector<DRAWN_TEXT> m_drawing;
   std::vector<std::pair<QEL::QS_EVENT**, QEL::QS_EVENT*>> m_slots;
   std::unique_ptr<QEL::QC_LOCALIZATION_MANAGER> m_strings;
+  std::unique_ptr<QEL::QC_FONT> m_font;
+  QEL::QS_TEXTURE* m_fontPage = nullptr;
   int m_passes = 0;
 };
 
