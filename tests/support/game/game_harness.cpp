@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <pugixml.hpp>
 
 #include "framework/PRIMITIVES/QFONT.h"
@@ -65,6 +66,19 @@ fs::path writeFile(const fs::path& path, const std::string& bytes) {
 }
 
 }  // namespace
+
+std::string stringsTable(const std::vector<std::pair<std::string, std::string>>& rows) {
+  pugi::xml_document document;
+  pugi::xml_node table = document.append_child("Workbook").append_child("Worksheet").append_child("Table");
+  for (const auto& [key, text] : rows) {
+    pugi::xml_node row = table.append_child("Row");
+    row.append_child("Cell").append_child("Data").text() = key.c_str();
+    row.append_child("Cell").append_child("Data").text() = text.c_str();
+  }
+  std::ostringstream out;
+  document.save(out);
+  return out.str();
+}
 
 EVENT_VALUE GameHarness::sOnUpdate(EVENT_VALUE) {
   if (g_current)

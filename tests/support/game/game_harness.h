@@ -49,6 +49,9 @@ struct HARNESS_OPTIONS {
   bool sound = true;
 };
 
+// A "strings.xml" spreadsheet holding these keys and texts.
+std::string stringsTable(const std::vector<std::pair<std::string, std::string>>& rows);
+
 class GameHarness {
  public:
   explicit GameHarness(HARNESS_OPTIONS options = {});
