@@ -1,5 +1,7 @@
 #include "support/game/game_harness.h"
 
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +16,7 @@
 #include "framework/SERVICE/QRESOURCES.h"
 #include "game/MAHJONG_CONSTS.h"
 #include "game/MAHJONG_SOUNDS.h"
+#include "platform/QAPP.h"
 #include "platform/QFILESYS.h"
 #include "platform/QINPUT.h"
 #include "platform/QRENDER.h"
@@ -88,10 +91,43 @@ EVENT_VALUE GameHarness::sOnUpdate(EVENT_VALUE) {
 }
 
 EVENT_VALUE GameHarness::sOnRender(EVENT_VALUE) {
-  if (g_current)
-    for (auto& object : g_current->m_objects)
-      if (object.second) object.second();
+  if (!g_current) return 0;
+  for (auto& object : g_current->m_objects)
+    if (object.second) object.second();
+  if (g_current->m_capturing) {
+    // Everything drawn so far reaches the back buffer, which is read before the frame is shown.
+    qcRENDER->Render();
+    PICTURE& picture = g_current->m_picture;
+    SDL_GL_GetDrawableSize(qcAPP->fGetSdlWindow(), &picture.width, &picture.height);
+    std::vector<uint8_t> rgba(static_cast<size_t>(picture.width) * picture.height * 4);
+    glReadPixels(0, 0, picture.width, picture.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    picture.pixels.resize(static_cast<size_t>(picture.width) * picture.height);
+    for (int y = 0; y < picture.height; ++y)
+      for (int x = 0; x < picture.width; ++x) {
+        const uint8_t* p = &rgba[(static_cast<size_t>(picture.height - 1 - y) * picture.width + x) * 4];
+        picture.pixels[static_cast<size_t>(y) * picture.width + x] =
+            uint32_t{p[3]} << 24 | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
+      }
+  }
   return 0;
+}
+
+PICTURE GameHarness::capture(const fs::path& png) {
+  m_capturing = true;
+  step();
+  m_capturing = false;
+  if (!png.empty() && m_picture.width > 0) {
+    std::vector<uint8_t> rgba(m_picture.pixels.size() * 4);
+    for (size_t i = 0; i < m_picture.pixels.size(); ++i) {
+      const uint32_t c = m_picture.pixels[i];
+      rgba[i * 4] = static_cast<uint8_t>(c >> 16);
+      rgba[i * 4 + 1] = static_cast<uint8_t>(c >> 8);
+      rgba[i * 4 + 2] = static_cast<uint8_t>(c);
+      rgba[i * 4 + 3] = 0xFF;  // the frame as shown
+    }
+    writeFile(png, qel_test::imageBytes(m_picture.width, m_picture.height, rgba.data()));
+  }
+  return m_picture;
 }
 
 GameHarness::GameHarness(HARNESS_OPTIONS options) : m_options(options) {
@@ -180,7 +216,7 @@ void GameHarness::start() {
   platform.clock = clock;
   platform.sleep = [](unsigned long milliseconds) { g_now += static_cast<uint32_t>(milliseconds); };
   platform.pump = [](QC_INPUT*, QC_APP*) { return 0; };
-  platform.renderDevice = [this] {
+  if (!m_options.openGl) platform.renderDevice = [this] {
     auto device = std::make_unique<QC_REC_DEVICE>();
     m_device = device.get();
     return std::unique_ptr<QC_RENDER_DEVICE>(std::move(device));

@@ -47,6 +47,17 @@ struct HARNESS_OPTIONS {
   uint32_t stepMs = 10;
   // `_sounds` is made with sound on (the audio pack is opened; missing effects play nothing).
   bool sound = true;
+  // Draw through OpenGL on the offscreen window instead of the recording device; capture() reads
+  // the frames back.
+  bool openGl = false;
+};
+
+// A frame read back from OpenGL: 0xAARRGGBB pixels, rows from the top.
+struct PICTURE {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;
+  uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 };
 
 // A "strings.xml" spreadsheet holding these keys and texts.
@@ -111,6 +122,10 @@ class GameHarness {
   const DRAWN_TEXT* findText(const std::string& text) const;
   void clearSounds() { m_sounds.clear(); }
 
+  // With OpenGL: one step whose frame is read back before it is shown, and saved as a PNG at `png`
+  // when that is not empty.
+  PICTURE capture(const std::filesystem::path& png = {});
+
   // The calls the device received in the last frame.
   QEL::QC_REC_DEVICE* device() const { return m_device; }
   std::vector<const QEL::QS_DEVICE_CALL*> lastFrameDraws() const;
@@ -143,6 +158,8 @@ class GameHarness {
   std::unique_ptr<QEL::QC_FONT> m_font;
   QEL::QS_TEXTURE* m_fontPage = nullptr;
   int m_passes = 0;
+  bool m_capturing = false;
+  PICTURE m_picture;
 };
 
 }  // namespace game_test
