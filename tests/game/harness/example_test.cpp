@@ -2,6 +2,8 @@
 // scripted keys and clicks, asking for an effect and drawing a text. Later game tests start from here.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <pugixml.hpp>
 
 #include "framework/PRIMITIVES/QFONT.h"
@@ -39,6 +41,7 @@ struct MARKER {
 
 TEST(GameHarness, RunsAGameObjectOnTheShellWithScriptedInput) {
   GameHarness game({.stepMs = 100});
+  game.write("consts.xml", R"(<mahjong_consts company_name="Moss" documents_folder_name="Gardens"/>)");
   game.write("data/fonts/tiny.fnt", FONT);
   game.write("data/fonts/tiny_0.png", GameHarness::png(16, 8));
   game.start();
@@ -68,7 +71,16 @@ TEST(GameHarness, RunsAGameObjectOnTheShellWithScriptedInput) {
   EXPECT_EQ(game.sounds(), std::vector<std::string>{"button_click.ogg"});
 
   EXPECT_TRUE(game.runUntil([&] { return !marker.slide.isActive(); }, 10));
+  const int before = game.passes();
   EXPECT_FALSE(game.runUntil([] { return false; }, 3));
+  EXPECT_EQ(game.passes(), before + 3);
+
+  // The profile file lives in the application-data folder the harness made for this test.
+  EXPECT_EQ(game.readPlayerXml(), "");
+  const std::filesystem::path profile = game.appData() / "data/Moss/Gardens/player.xml";
+  std::filesystem::create_directories(profile.parent_path());
+  std::ofstream(profile) << "<lastplayer lpname=\"Ann\"/>";
+  EXPECT_EQ(game.readPlayerXml(), "<lastplayer lpname=\"Ann\"/>");
   game.game()->fResFreeXmlDocument(description);
 }
 

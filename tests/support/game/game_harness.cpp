@@ -130,11 +130,17 @@ PICTURE GameHarness::capture(const fs::path& png) {
   return m_picture;
 }
 
-GameHarness::GameHarness(HARNESS_OPTIONS options) : m_options(options) {
-  const fs::path game = processGameDirectory();
+GameHarness::GameHarness(HARNESS_OPTIONS options) : m_options(options), m_previous(g_current) {
+  // The shell's services are process-wide: a started harness cannot run beside another.
+  if (m_previous && m_previous->m_game) ADD_FAILURE() << "a game harness is already running";
+  processGameDirectory();
   m_home = std::make_unique<qel_test::ScopedEnv>("HOME", m_appData.path().string());
   m_xdg = std::make_unique<qel_test::ScopedEnv>("XDG_DATA_HOME", (m_appData.path() / "data").string());
   sFillResources();
+  sListen();
+}
+
+void GameHarness::sListen() {
   g_current = this;
   MAHJONG_SOUNDS::OnPlay = [this](const std::string& name) { m_sounds.push_back(name); };
   QC_FONT::_textDrawn = [this](const QC_FONT& font, float x, float y, const std::string& text) {
@@ -160,7 +166,8 @@ GameHarness::~GameHarness() {
   }
   MAHJONG_SOUNDS::OnPlay = nullptr;
   QC_FONT::_textDrawn = nullptr;
-  if (g_current == this) g_current = nullptr;
+  g_current = nullptr;
+  if (m_previous) m_previous->sListen();
 }
 
 fs::path GameHarness::gameDirectory() const { return processGameDirectory(); }

@@ -12,7 +12,7 @@
 //   EXPECT_TRUE(game.runUntil([&] { return !box.fIsShowYN(); }, 500));
 //   game.sounds()  -> effects asked for, in order;  game.texts() -> texts drawn in the last frame
 // GameHarness({.realData = true}) runs on the plain build's data set (build/plain/Resources) when it
-// exists; usesRealData() tells, so a test can skip without it. openGamePacks() opens the packs the
+// exists; usesRealData() tells, so a test can skip without it. One harness runs at a time. openGamePacks() opens the packs the
 // game opens at start-up. A later game manager is added like any other object. A test whose object
 // ends the process or builds a once-per-process singleton runs it in inChildProcess().
 #include <cstdint>
@@ -142,8 +142,11 @@ class GameHarness {
   static QEL::EVENT_VALUE sOnUpdate(QEL::EVENT_VALUE);
   static QEL::EVENT_VALUE sOnRender(QEL::EVENT_VALUE);
   void sFillResources();
+  // Makes this harness the one the engine's slots and listeners report to.
+  void sListen();
 
   HARNESS_OPTIONS m_options;
+  GameHarness* m_previous = nullptr;
   bool m_realData = false;
   qel_test::TempDir m_appData;
   std::unique_ptr<qel_test::ScopedEnv> m_home, m_xdg;
