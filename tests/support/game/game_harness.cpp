@@ -219,6 +219,12 @@ std::string GameHarness::png(int width, int height, uint32_t rgba) {
 }
 
 void GameHarness::start() {
+  if (m_options.openGl) {
+    // SDL keeps OpenGL loaded while it holds video open: unloading Mesa with the last window would
+    // leave its allocations to the leak checker as leaks of an unknown module.
+    static const bool held = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
+    if (!held) ADD_FAILURE() << "no OpenGL: " << SDL_GetError();
+  }
   QS_SHELL_PLATFORM platform;
   platform.clock = clock;
   platform.sleep = [](unsigned long milliseconds) { g_now += static_cast<uint32_t>(milliseconds); };
