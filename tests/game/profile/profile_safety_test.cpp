@@ -118,6 +118,15 @@ TEST_F(ProfileSafety, AMissingFileStartsFromTheTemplateWhenTheOwnerGaveOne) {
   std::string text = read(file());
   EXPECT_NE(text.find("<ranks>"), std::string::npos);
   EXPECT_NE(text.find("<lastplayer lpname=\"Ann\" />"), std::string::npos);
+
+  // A template that does not parse is no template.
+  std::filesystem::remove(file());
+  p.template_xml = "<ranks><rank";
+  ASSERT_EQ(p.SaveToXML(nullptr), Profile::SAVE_DONE);
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_string(read(file()).c_str()));
+  EXPECT_EQ(std::distance(doc.children().begin(), doc.children().end()), 1);
+  EXPECT_STREQ(doc.first_child().attribute("name").value(), "Ann");
 }
 
 TEST_F(ProfileSafety, AReadOnlyFolderRefusesTheSaveAndKeepsTheFile) {
