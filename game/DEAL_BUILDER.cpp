@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <unordered_set>
 
 #include "game/MAHJONG_CHIP.h"
@@ -286,7 +285,8 @@ class CLEARING_SEARCH {
 DEAL_BUILDER::DEAL_BUILDER(SUIT_FLAGS& suits, RANDOM random) : m_suits(suits), m_random(std::move(random)) {}
 
 bool DEAL_BUILDER::fCanPair(const MAHJONG_CHIP* a, const MAHJONG_CHIP* b) {
-  return a != b && (!a->GetIsFixed() || !b->GetIsFixed() || a->IsPairFor(b));
+  // Two tiles at one place and layer never match, whatever their faces.
+  return a != b && !(*a == *b) && (!a->GetIsFixed() || !b->GetIsFixed() || a->IsPairFor(b));
 }
 
 bool DEAL_BUILDER::build_path_checktilesdistance(const MAHJONG_CHIP* a, const MAHJONG_CHIP* b, int distance) {
@@ -400,28 +400,24 @@ DEAL_OUTCOME DEAL_BUILDER::Deal(const std::vector<MAHJONG_CHIP*>& tiles, const D
         if (live[pairs[p]]->GetIsSpecial()) specialPairs = static_cast<int>(p / 2) + 1;
     } else {
       outcome.status = found == 0 ? DEAL_STATUS::NO_CLEARING_ORDER : DEAL_STATUS::SEARCH_LIMIT;
-      std::fprintf(stderr, "Deal: %s (%zu tiles)\n",
-                   found == 0 ? "the layout has no clearing order" : "no clearing order found in time", live.size());
       // Hand out faces in pairs anyway so that every tile shows one; the caller decides what to do.
-      for (size_t i = 0; i + 1 < live.size(); i += 2) {
+      for (size_t i = 0; i < live.size(); i += 2) {
         pairs.push_back(static_cast<int>(i));
-        pairs.push_back(static_cast<int>(i + 1));
+        pairs.push_back(static_cast<int>(std::min(i + 1, live.size() - 1)));  // an odd last tile pairs with itself
       }
     }
   }
 
-  outcome.tiles.clear();
   for (size_t p = 0; p + 1 < pairs.size(); p += 2) {
     MAHJONG_CHIP* a = live[pairs[p]];
     MAHJONG_CHIP* b = live[pairs[p + 1]];
     AssignTwoTiles(a, b);
     outcome.order.push_back(a);
-    outcome.order.push_back(b);
+    if (b != a) outcome.order.push_back(b);
   }
   outcome.tiles = outcome.order;
   if (outcome.status != DEAL_STATUS::DEALT) {
     outcome.order.clear();
-    if (live.size() % 2) outcome.tiles.push_back(live.back());
   } else if (leftover >= 0) {
     outcome.dropped = live[leftover];
   }

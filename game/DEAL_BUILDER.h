@@ -59,7 +59,8 @@ class DEAL_BUILDER {
   bool fScatterSpecials(const std::vector<MAHJONG_CHIP*>& tiles, int specsTotal,
                         std::vector<MAHJONG_CHIP*>* candidates);
   static bool build_path_checktilesdistance(const MAHJONG_CHIP* a, const MAHJONG_CHIP* b, int distance);
-  // Whether two tiles can be dealt as a pair: any two, except two fixed tiles that do not match.
+  // Whether two tiles can be dealt as a pair: any two at different places, except two fixed tiles that
+  // do not match.
   static bool fCanPair(const MAHJONG_CHIP* a, const MAHJONG_CHIP* b);
 
   // Pairs of each face handed out since the counters were last cleared; shared by every deal of the run.

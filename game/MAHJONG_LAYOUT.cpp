@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <random>
 
 #include "_src/QTIMER.h"
@@ -146,6 +147,11 @@ DEAL_STATUS MAHJONG_LAYOUT::BuildPath(bool reshuffle) {
   m_dealStatus = outcome.status;
   m_lastDealBySearch = outcome.bySearch;
   m_lastDealOrder = outcome.order;
+  if (m_dealStatus == DEAL_STATUS::NO_CLEARING_ORDER || m_dealStatus == DEAL_STATUS::SEARCH_LIMIT)
+    std::fprintf(stderr, "Deal: %s (%zu tiles)\n",
+                 m_dealStatus == DEAL_STATUS::NO_CLEARING_ORDER ? "the layout has no clearing order"
+                                                                : "no clearing order found in time",
+                 m_tiles.size());
   if (!reshuffle && !outcome.specialCandidates.empty()) m_specialCandidates = outcome.specialCandidates;
   if (outcome.status == DEAL_STATUS::SPECIALS_SHORT) return m_dealStatus;
   if (!reshuffle) m_plannedMoves = outcome.plannedMoves;

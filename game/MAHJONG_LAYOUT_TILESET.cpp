@@ -28,7 +28,8 @@ void fReplace(QC_SPRITE*& slot, QC_SPRITE* sprite) {
 
 QS_TEXTURE* MAHJONG_LAYOUT::fLoadChipSet(const std::string& name, int, int) {
   QC_GAME* game = QC_GAME::_context;
-  pugi::xml_document* document = game ? game->fResGetXmlDocument("tiles.xml") : nullptr;
+  if (!game) return nullptr;  // no shell, no resources: the board keeps the geometry it has
+  pugi::xml_document* document = game->fResGetXmlDocument("tiles.xml");
   if (!document) {
     std::fprintf(stderr, "Tile set: tiles.xml is missing; the board keeps its geometry\n");
     return nullptr;
