@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "framework/PRIMITIVES/QSPRITE.h"
+#include "game/MAHJONG_SOUNDS.h"
 #include "game/MAHJONG_TILESET.h"
 #include "platform/QINPUT.h"
 
@@ -59,9 +60,17 @@ void MAHJONG_CHIP::StartKillTile() {
   m_boardPlace = m_position;
 }
 
-int MAHJONG_CHIP::Update(float) { return 0; }
+int MAHJONG_CHIP::Update(float dt) {
+  // The motion trail of a flying tile (board presentation) is updated here once it exists.
+  m_highlightRobot.Update(dt);
+  return 0;
+}
 
-void MAHJONG_CHIP::StartHighLightRobot(int alpha, float) { m_highlightAlpha = alpha; }
+void MAHJONG_CHIP::StartHighLightRobot(int alpha, float time) { m_highlightRobot.Start(&m_highlightAlpha, alpha, time); }
+
+void MAHJONG_CHIP::PlayRemoveTilesSound() {
+  if (_sounds) _sounds->Play("tile_collapse.ogg");
+}
 
 void MAHJONG_CHIP::fRender(QC_SPRITE* body, bool highlight, QC_SPRITE* overlay) {
   if (!m_body) m_body = body;
@@ -71,7 +80,7 @@ void MAHJONG_CHIP::fRender(QC_SPRITE* body, bool highlight, QC_SPRITE* overlay) 
     m_face->fSetFrame(TILE_SHEET_COLUMNS, TILE_SHEET_ROWS, m_type);
     m_face->fRender(GetFacePos(), 0, 1, 1);
   }
-  if (body && highlight) {
+  if (body && (highlight || m_highlightRobot.active)) {
     body->fSetBlendMultiply();
     body->fSetColor(static_cast<uint32_t>(m_highlightAlpha) << 24 | 0xFFFFFFu);
     body->fRender(bodyPos, 0, 1, 1);

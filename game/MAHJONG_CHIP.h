@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "_src/QVECTOR.h"
+#include "game/TWEEN_ROBOTS.h"
 
 namespace QEL {
 class QC_SPRITE;
@@ -43,10 +44,12 @@ class MAHJONG_CHIP {
   void StartKillTile();
   // One update of the tile. Returns 0.
   int Update(float dt);
-  // Asks the highlight alpha to reach `alpha` over `time` seconds. Until the shared tween robots are
-  // merged the alpha is set at once (no animation); the board's hover logic sees the same end values.
+  // Moves the highlight alpha to `alpha` over `time` seconds.
   void StartHighLightRobot(int alpha, float time);
-  // Draws body, face (frame = type), the additive highlight when asked, and an overlay when given.
+  bool IsHighLightRunning() const { return m_highlightRobot.active; }
+  // "tile_collapse.ogg" through the sound bank.
+  static void PlayRemoveTilesSound();
+  // Draws body, face (frame = type), the additive highlight when asked or while it fades, and an overlay.
   // The motion trail of a flying tile belongs to the board presentation and is not drawn here yet.
   void fRender(QEL::QC_SPRITE* body, bool highlight, QEL::QC_SPRITE* overlay);
 
@@ -96,6 +99,7 @@ class MAHJONG_CHIP {
   bool m_bonus;
   bool m_special;
   int m_highlightAlpha = 0;
+  PTR_ROBOT<int> m_highlightRobot;
   bool m_dying = false;
   float m_flightTime = 0;
   QEL::QS_VECTOR2 m_boardPlace;

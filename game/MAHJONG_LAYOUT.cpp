@@ -11,6 +11,7 @@
 #include "framework/bots/QBASE.h"
 #include "framework/bots/QBOTS.h"
 #include "game/MAHJONG_CHIP.h"
+#include "game/PLAYER_PROFILE.h"
 #include "game/MAHJONG_TILESET.h"
 
 using namespace QEL;
@@ -182,7 +183,8 @@ void MAHJONG_LAYOUT::StartGame(int pack, int level) {
 
   BuildPath(false);
   UpdatebFreeStatus(m_tiles);
-  // HUD score and multiplier, the profile's bonus recharge: the in-game panel and the player profile.
+  // The HUD's score 0 and multiplier 1 are set by the in-game panel once it exists.
+  if (m_profile) m_profile->RechargeBonus();
 
   // A moves task of 0 takes the pairs the deal planned; with no special tiles that is every pair.
   int livePairs = 0;
@@ -192,8 +194,13 @@ void MAHJONG_LAYOUT::StartGame(int pack, int level) {
     if (m_taskType[n] == TASK_MOVES && m_taskValue[n] == 0)
       m_taskValue[n] = m_plannedMoves != 0 ? m_plannedMoves : livePairs;
 
-  // StartShowLevel (show animation), recovery rates and full bonuses (profile), the move, bonus and
-  // special counts and the balance settings come with the parts of the board that own them.
+  // StartShowLevel (the show animation) comes with the board's show and hide part.
+  if (m_profile) {
+    m_profile->CalculateRecoveryRates();
+    for (PLAYER_PROFILE::Bonus& bonus : m_profile->bonuses) bonus.progress = bonus.recover;
+  }
+  // The move, bonus and special counts (level goal) and the balance settings (play loop) are read by
+  // the parts of the board that own them.
   m_hovered = m_selected = nullptr;
   m_movesMade = 0;
   m_elapsed = 0;

@@ -78,6 +78,22 @@ TEST(Chip, ConstructionAndKill) {
   EXPECT_FLOAT_EQ(chip.GetBoardPlace().x, 30);
 }
 
+TEST(Chip, HighlightFadesAndStops) {
+  MAHJONG_CHIP chip(nullptr, QEL::QS_VECTOR2(0, 0), 0, false, false);
+  chip.StartHighLightRobot(200, 1.0f);
+  std::vector<int> alphas;
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(chip.Update(0.25f), 0);
+    alphas.push_back(chip.GetHighLightAlpha());
+  }
+  EXPECT_EQ(alphas, (std::vector<int>{50, 100, 150, 200, 200}));
+  EXPECT_FALSE(chip.IsHighLightRunning());  // one update past the end, and it has stopped
+  chip.StartHighLightRobot(0, 0.5f);
+  EXPECT_TRUE(chip.IsHighLightRunning());
+  chip.Update(0.25f);
+  EXPECT_EQ(chip.GetHighLightAlpha(), 100);
+}
+
 TEST(Chip, BodyRectangleIncludesItsEdges) {
   GeometryScope geometry(48, 64, 4, 5);
   MAHJONG_CHIP chip(nullptr, QEL::QS_VECTOR2(100, 100), 1, false, false);

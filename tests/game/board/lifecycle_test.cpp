@@ -4,6 +4,8 @@
 #include "_src/VORTAN.h"
 #include "board_fixture.h"
 #include "game/MAHJONG_LAYOUT.h"
+#include "game/PLAYER_PROFILE.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -61,6 +63,26 @@ TEST(BoardLifecycle, StartGameLevelAndPack) {
   EXPECT_TRUE(p.board.GetIsGameRunning());
   EXPECT_EQ(p.board.GetDealStatus(), DEAL_STATUS::DEALT);
   for (MAHJONG_CHIP* t : p.board.GetTiles()) EXPECT_TRUE(t->GetFreeFlag());
+}
+
+TEST(BoardLifecycle, StartChargesEveryBonus) {
+  qel_test::TempDir home;
+  qel_test::ScopedEnv homeEnv("HOME", home.path().string());
+  qel_test::ScopedEnv dataEnv("XDG_DATA_HOME", home.path().string());
+  PLAYER_PROFILE profile((home.path() / "player.xml").string(), L"Ann");
+  ASSERT_FALSE(profile.bonuses.empty());
+  for (PLAYER_PROFILE::Bonus& bonus : profile.bonuses) bonus.progress = 0;
+  GeometryScope geometry{48, 64, 0, 0, 10, 20};
+  QEL::QC_RANDOM random{3};
+  MAHJONG_LAYOUT board{"", &profile, false, nullptr, nullptr};
+  pugi::xml_document document;
+  document.load_string(fRow(4).c_str());
+  ASSERT_TRUE(board.LoadFromDocument(document, "pk1lv1.xml"));
+  board.StartGame(1, 1);
+  for (const PLAYER_PROFILE::Bonus& bonus : profile.bonuses) {
+    EXPECT_GT(bonus.recover, 0) << bonus.id;
+    EXPECT_EQ(bonus.progress, bonus.recover) << bonus.id;
+  }
 }
 
 TEST(BoardLifecycle, MovesTaskOfZero) {
