@@ -389,7 +389,9 @@ DEAL_OUTCOME DEAL_BUILDER::Deal(const std::vector<MAHJONG_CHIP*>& tiles, const D
   } else {
     outcome.bySearch = true;
     for (int i = 0; i < state.Size(); ++i) state.Restore(i);
-    CLEARING_SEARCH search(state, settings.searchLimit);
+    const int limit = settings.searchLimit > 0 ? settings.searchLimit
+                                               : std::max(2000, 20000000 / std::max(state.Size(), 1));
+    CLEARING_SEARCH search(state, limit);
     int found = search.Run();
     if (found == 1) {
       pairs = search.Pairs();
