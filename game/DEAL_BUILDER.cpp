@@ -203,10 +203,10 @@ class GREEDY_DEAL {
 };
 
 // Depth-first search over free pairs with a memory of states that are known to lead nowhere. Complete:
-// it finds a clearing order whenever one exists, within its limit of visited states.
+// it finds a clearing order whenever one exists, within its limit of work.
 class CLEARING_SEARCH {
  public:
-  CLEARING_SEARCH(FREE_STATE& state, int limit) : m_state(state), m_limit(limit) {
+  CLEARING_SEARCH(FREE_STATE& state, long limit) : m_state(state), m_limit(limit) {
     m_goal = state.AliveCount() % 2;
   }
 
@@ -238,7 +238,8 @@ class CLEARING_SEARCH {
     if (m_state.AliveCount() <= m_goal) return 1;
     std::vector<uint64_t> key = Key();
     if (m_dead.count(key)) return 0;
-    if (++m_visited > m_limit) return -1;
+    m_spent += m_state.Size();
+    if (m_spent > m_limit) return -1;
 
     std::vector<int> free;
     bool specialsLeft = false;
@@ -256,6 +257,7 @@ class CLEARING_SEARCH {
     for (size_t x = 0; x < free.size(); ++x)
       for (size_t y = x + 1; y < free.size(); ++y) {
         int a = free[x], b = free[y];
+        if (++m_spent > m_limit) return -1;
         if (!DEAL_BUILDER::fCanPair(m_state.Tile(a), m_state.Tile(b))) continue;
         m_state.Remove(a);
         m_state.Remove(b);
@@ -273,9 +275,9 @@ class CLEARING_SEARCH {
   }
 
   FREE_STATE& m_state;
-  int m_limit;
+  long m_limit;
   int m_goal = 0;
-  long m_visited = 0;
+  long m_spent = 0;
   std::vector<int> m_pairs;
   std::unordered_set<std::vector<uint64_t>, KEY_HASH> m_dead;
 };
@@ -389,9 +391,7 @@ DEAL_OUTCOME DEAL_BUILDER::Deal(const std::vector<MAHJONG_CHIP*>& tiles, const D
   } else {
     outcome.bySearch = true;
     for (int i = 0; i < state.Size(); ++i) state.Restore(i);
-    const int limit = settings.searchLimit > 0 ? settings.searchLimit
-                                               : std::max(2000, 20000000 / std::max(state.Size(), 1));
-    CLEARING_SEARCH search(state, limit);
+    CLEARING_SEARCH search(state, settings.searchLimit);
     int found = search.Run();
     if (found == 1) {
       pairs = search.Pairs();
