@@ -31,8 +31,8 @@ struct DEAL_SETTINGS {
   int width = 48;         // tile cell size for the free rule
   int height = 64;
   // Work the search may spend before it gives up, counted as tiles looked at per visited state plus
-  // pairs tried: 2 million is a few tens of milliseconds on any board.
-  long searchLimit = 2000000;
+  // pairs tried: a million is a few tens of milliseconds on any board.
+  long searchLimit = 1000000;
 };
 
 struct DEAL_OUTCOME {
