@@ -54,6 +54,8 @@ set -e
 elapsed=$(( $(date +%s) - start ))
 
 executions=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$work/fuzz.log" | tail -1 | grep -o '[0-9]*$' || true)
+# Fork mode prints no final statistics; its status lines start with the count.
+[[ -n "$executions" ]] || executions=$(grep -o '^#[0-9]*' "$work/fuzz.log" | tail -1 | tr -d '#' || true)
 coverage=$(grep -o 'cov: [0-9]* ft: [0-9]*' "$work/fuzz.log" | tail -1 || true)
 mapfile -t found < <(find "$work/findings" -type f -newer "$mark" | sort)
 echo "fuzz: $target ran ${elapsed}s, executions ${executions:-?}, ${coverage:-no coverage line}, findings ${#found[@]}"
