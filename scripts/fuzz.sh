@@ -32,7 +32,8 @@ cmake -S "$root" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang
 cmake --build "$build" -j"$jobs" --target "fuzz_$target"
 
 work="$build/$target"
-mkdir -p "$work/corpus" "$work/findings"
+# Scratch folders of targets go here too: a run ended by a finding cannot remove its own.
+mkdir -p "$work/corpus" "$work/findings" "$work/tmp"
 cp -n "$root/fuzz/$target/corpus/"* "$work/corpus/" 2>/dev/null || true
 dict=()
 [[ -f "$root/fuzz/$target/fuzz.dict" ]] && dict=("-dict=$root/fuzz/$target/fuzz.dict")
@@ -46,7 +47,7 @@ set +e
 # Absolute paths throughout: targets may change the current directory.
 # -timeout: a damaged file must fail within milliseconds; ten seconds flags a hang, not sanitizer slowness.
 (cd "$work" && ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-  SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null \
+  SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null TMPDIR="$work/tmp" \
   "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
   -artifact_prefix="$work/findings/" "${dict[@]}" "$@" "$work/corpus" >"$work/fuzz.log" 2>&1)
 status=$?
@@ -54,6 +55,8 @@ set -e
 elapsed=$(( $(date +%s) - start ))
 
 executions=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$work/fuzz.log" | tail -1 | grep -o '[0-9]*$' || true)
+# Fork mode prints no final statistics; its status lines start with the count.
+[[ -n "$executions" ]] || executions=$(grep -o '^#[0-9]*' "$work/fuzz.log" | tail -1 | tr -d '#' || true)
 coverage=$(grep -o 'cov: [0-9]* ft: [0-9]*' "$work/fuzz.log" | tail -1 || true)
 mapfile -t found < <(find "$work/findings" -type f -newer "$mark" | sort)
 echo "fuzz: $target ran ${elapsed}s, executions ${executions:-?}, ${coverage:-no coverage line}, findings ${#found[@]}"
