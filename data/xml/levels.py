@@ -417,31 +417,64 @@ def group_types(suits):
     return types
 
 
-def tutorial_level():
-    """Pack 1, level 1: the tutorial finds a free pair, flowers, seasons, a bonus pair and specials.
+# What the tutorial takes, pair by pair: its messages highlight a plain pair twice, then (after a pair of
+# the player's own each time) a pair of 38-41 (the fifth message's group), a pair of 34-37, the bonus pair
+# and a special pair; the last special pair ends the level after the tenth message.
+TUTORIAL = ["plain", "plain", "plain", "seasons", "plain", "flowers", "plain", "bonus", "plain", "special",
+            "plain", "plain", "last"]
+TUTORIAL_FACES = {"flowers": (34, 35), "seasons": (38, 39), "bonus": (28, 28), "special": (27, 27),
+                  "last": (29, 29)}
+TUTORIAL_PLAIN = [0, 10, 20, 4, 14, 24, 7, 17]
 
-    A wide low board (most tiles free early) with a small cap; the faces the tutorial talks about are
-    fixed: two flowers of different faces and two seasons of different faces at the row ends, a bonus
-    pair and a special pair of one face each, and two more specials under the cap so the level is not
-    won before the last message."""
-    tiles = []
-    for r, (c0, c1) in enumerate([(5, 12), (5, 12), (5, 12), (6, 11)]):
-        for c in range(c0, c1 + 1):
-            tiles.append((X0 + 2 * c, Y0 + 2 * (r + 2), 0))
-    tiles += [(X0 + 2 * c + 1, Y0 + 2 * 3 + 1, 1) for c in (7, 9)]
-    tiles = sorted(set(tiles), key=lambda t: (t[2], t[1], t[0]))
-    row = lambda r: sorted((t for t in tiles if t[2] == 0 and t[1] == Y0 + 2 * r), key=lambda t: t[0])
-    r2, r3, r4, r5 = row(2), row(3), row(4), row(5)
-    fixed = {r3[0]: 34, r3[-1]: 35,          # flowers, two faces
-             r4[0]: 38, r4[-1]: 39,          # seasons, two faces
-             r2[0]: 28, r2[-1]: 28,          # bonus pair
-             r5[0]: 27, r5[-1]: 27}          # special pair
-    bonus = {r2[0], r2[-1]}
-    under = [t for t in tiles if t[2] == 0 and any(covers(u, t) for u in tiles)]
-    specials = {r5[0], r5[-1], under[0], under[-1]}
-    if len(tiles) % 2:
-        raise SystemExit("tutorial level: odd tile count")
-    return tiles, specials, bonus, fixed
+
+def free_tiles(tiles, alive):
+    out = set()
+    for t in alive:
+        if any(covers(u, t) for u in alive):
+            continue
+        if neighbours(t, alive, -1) and neighbours(t, alive, 1):
+            continue
+        out.add(t)
+    return out
+
+
+def tutorial_order(tiles, rng):
+    """An order of pairs that clears the board with exactly one pair free at each turn: every pair's two
+    tiles are free together for the first time on its own turn. Depth-first, seeded."""
+    def search(alive, seen_free, order):
+        if not alive:
+            return order
+        free = sorted(free_tiles(tiles, alive))
+        options = [(a, b) for i, a in enumerate(free) for b in free[i + 1:]
+                   if not any(a in f and b in f for f in seen_free)]
+        rng.shuffle(options)
+        for a, b in options:
+            found = search(alive - {a, b}, seen_free + [set(free)], order + [(a, b)])
+            if found:
+                return found
+        return None
+    return search(frozenset(tiles), [], [])
+
+
+def tutorial_level():
+    """Pack 1, level 1: three rows and two tiles lying across them, every face fixed so that the pairs
+    come one at a time in the order the tutorial's ten messages need."""
+    tiles = [(X0 + 2 * c, Y0 + 2 * r, 0) for r in (2, 3, 4) for c in range(5, 13)]
+    tiles += [(X0 + 2 * 7 + 1, Y0 + 2 * 2 + 1, 1), (X0 + 2 * 9 + 1, Y0 + 2 * 3 + 1, 1)]
+    order = tutorial_order(tiles, random.Random("tutorial"))
+    if not order or len(order) != len(TUTORIAL):
+        raise SystemExit("tutorial level: no order of single free pairs")
+    fixed, bonus, specials = {}, set(), set()
+    plain = iter(TUTORIAL_PLAIN)
+    for (a, b), kind in zip(order, TUTORIAL):
+        face = next(plain) if kind == "plain" else None
+        fa, fb = TUTORIAL_FACES.get(kind, (face, face))
+        fixed[a], fixed[b] = fa, fb
+        if kind == "bonus":
+            bonus |= {a, b}
+        if kind in ("special", "last"):
+            specials |= {a, b}
+    return sorted(tiles, key=lambda t: (t[2], t[1], t[0])), specials, bonus, fixed
 
 
 def make(out):

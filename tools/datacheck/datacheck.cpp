@@ -213,40 +213,62 @@ std::vector<std::string> fCheckLevelRules(const LEVEL_FILE& level) {
 
 std::vector<std::string> fCheckTutorialLevel(const LEVEL_FILE& level) {
   std::vector<std::string> faults;
-  if (!level.suits[SUIT_FLOWERS] || !level.suits[SUIT_SEASONS]) faults.push_back("flowers and seasons must be on");
+  auto fault = [&](const std::string& what) {
+    if (faults.empty()) faults.push_back(what);  // the first fault; the rest follow from it
+  };
+  if (!level.suits[SUIT_FLOWERS] || !level.suits[SUIT_SEASONS]) fault("flowers and seasons must be on");
+  for (const LEVEL_TILE& t : level.tiles)
+    if (!t.fixed) return fault(fTileName(t) + " has no fixed face: the tutorial's pairs would be left to the deal"), faults;
   BOARD board(level);
-  std::vector<char> alive(level.tiles.size(), 1);
-  // Free at the start, or free once one tile beside them is gone: the tutorial reaches them early.
-  auto early = [&](size_t i) {
-    if (board.Free(i, alive)) return true;
-    for (size_t j = 0; j < alive.size(); ++j) {
-      if (j == i || !board.Free(j, alive)) continue;
-      alive[j] = 0;
-      bool freed = board.Free(i, alive);
-      alive[j] = 1;
-      if (freed) return true;
+  const size_t n = board.list.size();
+  for (size_t i = 0; i < n; ++i) board.list[i]->SetType(level.tiles[i].type);
+  std::vector<char> alive(n, 1);
+  // The tutorial's tests, on the board's tiles: A suits the step, B is a free partner of A.
+  using TEST = bool (*)(const MAHJONG_CHIP&, const MAHJONG_CHIP&);
+  const TEST any = [](const MAHJONG_CHIP&, const MAHJONG_CHIP&) { return true; };
+  const TEST flower = [](const MAHJONG_CHIP& a, const MAHJONG_CHIP& b) { return a.IsFlower() && a.GetType() != b.GetType(); };
+  const TEST season = [](const MAHJONG_CHIP& a, const MAHJONG_CHIP& b) { return a.IsSeason() && a.GetType() != b.GetType(); };
+  const TEST bonus = [](const MAHJONG_CHIP& a, const MAHJONG_CHIP&) { return a.GetIsBonus(); };
+  const TEST special = [](const MAHJONG_CHIP& a, const MAHJONG_CHIP&) { return a.GetIsSpecial(); };
+  auto freePairs = [&](TEST test) {
+    std::vector<std::pair<size_t, size_t>> pairs;
+    for (size_t a = 0; a < n; ++a)
+      for (size_t b = 0; b < n; ++b)
+        if (a != b && alive[a] && alive[b] && board.Free(a, alive) && board.Free(b, alive) &&
+            board.list[a]->IsPairFor(board.list[b]) && test(*board.list[a], *board.list[b]))
+          pairs.emplace_back(a, b);
+    return pairs;
+  };
+  int turn = 0;
+  // The player takes a pair; the level must leave exactly one, so that every play follows the script.
+  auto take = [&](TEST test, const std::string& what) {
+    ++turn;
+    const auto all = freePairs(any), suiting = freePairs(test);
+    if (all.size() != 2 || suiting.empty()) {
+      fault("turn " + std::to_string(turn) + " (" + what + "): " + std::to_string(all.size() / 2) +
+            " free pairs, the tutorial needs exactly one that suits it");
+      return false;
     }
+    alive[all[0].first] = alive[all[0].second] = 0;
+    return true;
+  };
+  // Pairs of the player's own while the message is away, until the next step's pair is free.
+  auto until = [&](TEST test, const char* what) {
+    do {
+      if (!take(any, std::string("a pair of the player's own before ") + what)) return false;
+    } while (freePairs(test).empty());
+    return true;
+  };
+  auto specialsLeft = [&] {
+    for (size_t i = 0; i < n; ++i)
+      if (alive[i] && board.list[i]->GetIsSpecial()) return true;
     return false;
   };
-  auto pairOf = [&](const char* what, auto pick, bool differentFaces) {
-    std::vector<size_t> found;
-    for (size_t i = 0; i < level.tiles.size(); ++i)
-      if (level.tiles[i].fixed && pick(level.tiles[i]) && early(i)) found.push_back(i);
-    bool ok = false;
-    for (size_t x = 0; x < found.size() && !ok; ++x)
-      for (size_t y = x + 1; y < found.size() && !ok; ++y) {
-        const int a = level.tiles[found[x]].type, b = level.tiles[found[y]].type;
-        ok = fMatchClass(a) == fMatchClass(b) && (a != b) == differentFaces;
-      }
-    if (!ok) faults.push_back(std::string("no fixed ") + what + " pair within early reach");
-  };
-  pairOf("flower", [](const LEVEL_TILE& t) { return t.type >= 34 && t.type < 38; }, true);
-  pairOf("season", [](const LEVEL_TILE& t) { return t.type >= 38 && t.type < 42; }, true);
-  pairOf("bonus", [](const LEVEL_TILE& t) { return t.bonus; }, false);
-  pairOf("special", [](const LEVEL_TILE& t) { return t.special; }, false);
-  const long specials = std::count_if(level.tiles.begin(), level.tiles.end(), [](const LEVEL_TILE& t) { return t.special; });
-  if (level.specsTotal != 0 || specials < 3)
-    faults.push_back("the level must keep more special tiles than the one pair, or it ends before the last message");
+  // Messages 2 and 4 highlight any pair; 5, 6, 8 and 9 wait for their pair; 10 goes with the next pair.
+  take(any, "message 2") && take(any, "message 4") && until(flower, "message 5") && take(flower, "message 5") &&
+      until(season, "message 6") && take(season, "message 6") && until(bonus, "message 8") &&
+      take(bonus, "message 8") && until(special, "message 9") && take(special, "message 9") &&
+      (specialsLeft() || (fault("the level is won before the last message"), false)) && take(any, "message 10");
   return faults;
 }
 

@@ -130,41 +130,57 @@ TEST(LevelPlay, TasksAreJudgedByTheBestPlay) {
   }
 }
 
-TEST(TutorialLevel, NeedsItsPairsWithinReach) {
-  // Flowers 34/35 and seasons 38/39 at the ends of a row, a bonus pair and a special pair, and a third
-  // special tile: everything the ten messages look for.
-  const std::string good = R"(<tiles>
-      <tile posx="10" posy="5" level="0" type="34" fixed="1"/><tile posx="12" posy="5" level="0" type="0"/>
-      <tile posx="14" posy="5" level="0" type="35" fixed="1"/>
-      <tile posx="10" posy="9" level="0" type="38" fixed="1"/><tile posx="12" posy="9" level="0" type="0"/>
-      <tile posx="14" posy="9" level="0" type="39" fixed="1"/>
-      <tile posx="10" posy="13" level="0" type="5" fixed="1" isbonus="1"/><tile posx="14" posy="13" level="0" type="5" fixed="1" isbonus="1"/>
-      <tile posx="20" posy="13" level="0" type="27" fixed="1" isspecial="1"/><tile posx="24" posy="13" level="0" type="27" fixed="1" isspecial="1"/>
-      <tile posx="20" posy="5" level="0" type="1" isspecial="1"/><tile posx="24" posy="5" level="0" type="1"/>
-      </tiles><suits digits="1" dragons="1" flowers="1" seasons="1"/>)";
-  EXPECT_EQ(fJoin(datacheck::fCheckTutorialLevel(fLevel(good))), "");
+// One row whose ends leave pair by pair, faces from the outside in: the tutorial's script in order.
+struct TUTORIAL_ROW {
+  std::vector<int> faces = {0, 1, 2, 38, 3, 34, 4, 28, 5, 27, 6, 29};  // one face per pair
+  std::vector<int> partner = {0, 1, 2, 39, 3, 35, 4, 28, 5, 27, 6, 29};
+  std::string suits = R"(<suits digits="1" dragons="1" flowers="1" seasons="1"/>)";
+  std::string extra;
+  int unfixed = -1;  // a tile left without a fixed face
+  std::string Xml() const {
+    const int pairs = int(faces.size());
+    std::string xml = "<tiles>";
+    for (int i = 0; i < 2 * pairs; ++i) {
+      const int p = i < pairs ? i : 2 * pairs - 1 - i;
+      const int type = i < pairs ? faces[p] : partner[p];
+      xml += "<tile posx=\"" + std::to_string(4 + 2 * i) + "\" posy=\"5\" level=\"0\" type=\"" + std::to_string(type) + "\"";
+      if (i != unfixed) xml += " fixed=\"1\"";
+      if (type == 28) xml += " isbonus=\"1\"";
+      if (type == 27 || type == 29) xml += " isspecial=\"1\"";
+      xml += "/>";
+    }
+    return xml + extra + "</tiles>" + suits;
+  }
+};
 
+TEST(TutorialLevel, LeavesOnePairAtATimeInTheScriptsOrder) {
+  EXPECT_EQ(fJoin(datacheck::fCheckTutorialLevel(fLevel(TUTORIAL_ROW().Xml()))), "");
   struct CASE {
     const char* what;
-    std::string from, to;
+    TUTORIAL_ROW row;
     const char* fault;
   };
-  const CASE cases[] = {
-      {"one flower face", R"(type="35" fixed)", R"(type="34" fixed)", "flower"},
-      {"seasons buried", R"(<tile posx="10" posy="9" level="0" type="38" fixed="1"/>)",
-       R"(<tile posx="10" posy="9" level="0" type="38" fixed="1"/><tile posx="10" posy="9" level="1" type="3"/><tile posx="10" posy="9" level="2" type="3"/>)",
-       "season"},
-      {"bonus pair apart", R"(type="5" fixed="1" isbonus="1"/><tile posx="14")", R"(type="6" fixed="1" isbonus="1"/><tile posx="14")",
-       "bonus"},
-      {"only the special pair", R"(type="1" isspecial="1")", R"(type="1")", "more special tiles"},
-      {"no seasons on", R"( seasons="1")", "", "flowers and seasons"},
+  std::vector<CASE> cases;
+  auto add = [&](const char* what, auto change, const char* fault) {
+    TUTORIAL_ROW row;
+    change(row);
+    cases.push_back({what, row, fault});
   };
+  add("a face left to the deal", [](TUTORIAL_ROW& r) { r.unfixed = 3; }, "no fixed face");
+  add("a second pair free", [](TUTORIAL_ROW& r) {
+    r.extra = R"(<tile posx="100" posy="15" level="0" type="8" fixed="1"/><tile posx="120" posy="15" level="0" type="8" fixed="1"/>)";
+  }, "turn 1 (message 2): 2 free pairs");
+  add("two seasons of one face", [](TUTORIAL_ROW& r) { r.partner[3] = 38; }, "before message 5");
+  // The player takes 34-37 on their own before message 5; message 6 then waits for ever.
+  add("34-37 before 38-41", [](TUTORIAL_ROW& r) { std::swap(r.faces[3], r.faces[5]), std::swap(r.partner[3], r.partner[5]); },
+      "before message 6");
+  add("bonus pair never comes", [](TUTORIAL_ROW& r) { r.faces[7] = r.partner[7] = 9; }, "before message 8");
+  add("won at message 9", [](TUTORIAL_ROW& r) { r.faces[11] = r.partner[11] = 8; }, "won before the last message");
+  add("seasons off", [](TUTORIAL_ROW& r) { r.suits = R"(<suits digits="1" dragons="1" flowers="1"/>)"; },
+      "flowers and seasons");
   for (const CASE& c : cases) {
-    std::string xml = good;
-    const size_t at = xml.find(c.from);
-    ASSERT_NE(at, std::string::npos) << c.what;
-    xml.replace(at, c.from.size(), c.to);
-    EXPECT_TRUE(fHas(datacheck::fCheckTutorialLevel(fLevel(xml)), c.fault)) << c.what;
+    const std::vector<std::string> faults = datacheck::fCheckTutorialLevel(fLevel(c.row.Xml()));
+    EXPECT_TRUE(fHas(faults, c.fault)) << c.what << ":\n" << fJoin(faults);
   }
 }
 
