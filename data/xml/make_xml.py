@@ -17,8 +17,11 @@ RANKS = [("Candidate", 0), ("Novice", 20), ("Experienced", 50), ("Expert", 90), 
          ("Grand Master", 200)]
 TILE_SETS = ["tileset_jade", "tileset_honey", "tileset_cinnabar", "tileset_ebony"]
 
+# Text colours (AARRGGBB). The letters are white, so these tint them. Panels are light paper, the HUD
+# and the loading picture dark: "title" also tints the outlined bold letters over dark pictures, so it is
+# a cinnabar that reads on both; "money" a deep gold for the same reason.
 COLORS = dict(
-    title="FF5A2A12", text="FF3A2616", player_name="FF9A2A14", players_list="FF3A2616", money="FF7A5200",
+    title="FFC4461C", text="FF3A2616", player_name="FF9A2A14", players_list="FF3A2616", money="FFA86A0C",
     buttons="FF2B1C15", score="FFFFF0C8", help="FF2B1C15", w_title="FF6B1E12", w_shadow="22000000",
     game_points="FFFFE9A0", end_level_task="FF3A2616", start_comix_text="FF2B1C15")
 
@@ -129,9 +132,9 @@ def config(res):
               ("logo", 560, 108), ("btn_back", 250, 770), ("btn_play", 250, 740), ("btn_select", 250, 825),
               ("btn_quit", 250, 895), ("text_shift", 0, -115)])
           + "</title_screen_logo>\n")
+    # On the lit lake of the title picture, right of the button panel: the line is drawn in "text".
     write(os.path.join(cfg, "legalinfo.xml"),
-          '<legalinfo pos_x="512" pos_y="752" value=%s/>\n'
-          % quoteattr("Journey of the Six Gardens. Pictures, sounds, letters and levels made for this game."))
+          '<legalinfo pos_x="600" pos_y="560" value=%s/>\n' % quoteattr("(c) 2026 The Six Gardens team"))
     write(os.path.join(cfg, "particles.xml"),
           "<TITLE_PARTICLES>\n"
           + "".join('\t<emitter file="%s" x="%d" y="%d"/>\n' % e for e in TITLE_EMITTERS)
