@@ -26,7 +26,17 @@ class FREE_STATE {
  public:
   FREE_STATE(const std::vector<MAHJONG_CHIP*>& tiles, int width, int height)
       : m_tiles(tiles), m_alive(tiles.size(), true), m_cover(tiles.size()), m_left(tiles.size()),
-        m_right(tiles.size()), m_holds(tiles.size()) {
+        m_right(tiles.size()), m_holds(tiles.size()), m_keys(tiles.size()) {
+    uint64_t seed = 0x9E3779B97F4A7C15ull;
+    for (uint64_t& key : m_keys) {
+      // splitmix64: a fixed random word per tile, so a set of tiles hashes to the xor of its words
+      seed += 0x9E3779B97F4A7C15ull;
+      uint64_t z = seed;
+      z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+      z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+      key = z ^ (z >> 31);
+      m_hash ^= key;
+    }
     for (size_t t = 0; t < tiles.size(); ++t)
       for (size_t b = 0; b < tiles.size(); ++b) {
         if (b == t) continue;
@@ -43,7 +53,8 @@ class FREE_STATE {
   bool Alive(int i) const { return m_alive[i]; }
   bool Free(int i) const { return m_alive[i] && m_cover[i] == 0 && !(m_left[i] > 0 && m_right[i] > 0); }
   MAHJONG_CHIP* Tile(int i) const { return m_tiles[i]; }
-  const std::vector<bool>& AliveSet() const { return m_alive; }
+  // The set of tiles still there, as a 64-bit hash kept up to date by every change.
+  uint64_t Hash() const { return m_hash; }
 
   void Remove(int i) { SetAlive(i, false); }
   void Restore(int i) { SetAlive(i, true); }
@@ -65,6 +76,7 @@ class FREE_STATE {
     if (m_alive[i] == alive) return;
     m_alive[i] = alive;
     m_aliveCount += alive ? 1 : -1;
+    m_hash ^= m_keys[i];
     for (const HOLD& hold : m_holds[i]) Count(hold.tile, hold.kind, alive ? 1 : -1);
   }
 
@@ -72,6 +84,8 @@ class FREE_STATE {
   std::vector<bool> m_alive;
   std::vector<int> m_cover, m_left, m_right;
   std::vector<std::vector<HOLD>> m_holds;  // for each tile b: the tiles b covers or holds
+  std::vector<uint64_t> m_keys;
+  uint64_t m_hash = 0;
   int m_aliveCount = 0;
 };
 
@@ -203,10 +217,11 @@ class GREEDY_DEAL {
 };
 
 // Depth-first search over free pairs with a memory of states that are known to lead nowhere. Complete:
-// it finds a clearing order whenever one exists, within its limit of visited states.
+// it finds a clearing order whenever one exists, within its limit of work.
 class CLEARING_SEARCH {
  public:
-  CLEARING_SEARCH(FREE_STATE& state, int limit) : m_state(state), m_limit(limit) {
+  CLEARING_SEARCH(FREE_STATE& state, long limit)
+      : m_state(state), m_limit(limit), m_free(state.Size() / 2 + 1) {  // one list per depth, never moved
     m_goal = state.AliveCount() % 2;
   }
 
@@ -219,28 +234,16 @@ class CLEARING_SEARCH {
   const std::vector<int>& Pairs() const { return m_pairs; }
 
  private:
-  struct KEY_HASH {
-    size_t operator()(const std::vector<uint64_t>& key) const {
-      uint64_t h = 1469598103934665603ull;
-      for (uint64_t w : key) h = (h ^ w) * 1099511628211ull;
-      return static_cast<size_t>(h);
-    }
-  };
-
-  std::vector<uint64_t> Key() const {
-    std::vector<uint64_t> key((m_state.Size() + 63) / 64, 0);
-    for (int i = 0; i < m_state.Size(); ++i)
-      if (m_state.Alive(i)) key[i / 64] |= uint64_t(1) << (i % 64);
-    return key;
-  }
-
   int Step() {
     if (m_state.AliveCount() <= m_goal) return 1;
-    std::vector<uint64_t> key = Key();
+    // States are remembered by hash: two sets of tiles sharing one of 2^64 values is not a real risk.
+    const uint64_t key = m_state.Hash();
     if (m_dead.count(key)) return 0;
-    if (++m_visited > m_limit) return -1;
+    m_spent += m_state.Size();
+    if (m_spent > m_limit) return -1;
 
-    std::vector<int> free;
+    std::vector<int>& free = m_free[m_pairs.size() / 2];
+    free.clear();
     bool specialsLeft = false;
     for (int i = 0; i < m_state.Size(); ++i) {
       if (m_state.Free(i)) free.push_back(i);
@@ -256,6 +259,7 @@ class CLEARING_SEARCH {
     for (size_t x = 0; x < free.size(); ++x)
       for (size_t y = x + 1; y < free.size(); ++y) {
         int a = free[x], b = free[y];
+        if (++m_spent > m_limit) return -1;
         if (!DEAL_BUILDER::fCanPair(m_state.Tile(a), m_state.Tile(b))) continue;
         m_state.Remove(a);
         m_state.Remove(b);
@@ -268,16 +272,17 @@ class CLEARING_SEARCH {
         m_state.Restore(b);
         if (found < 0) return -1;
       }
-    m_dead.insert(std::move(key));
+    m_dead.insert(key);
     return 0;
   }
 
   FREE_STATE& m_state;
-  int m_limit;
+  long m_limit;
   int m_goal = 0;
-  long m_visited = 0;
+  long m_spent = 0;
   std::vector<int> m_pairs;
-  std::unordered_set<std::vector<uint64_t>, KEY_HASH> m_dead;
+  std::vector<std::vector<int>> m_free;  // the free tiles of each depth, kept to save allocations
+  std::unordered_set<uint64_t> m_dead;
 };
 
 }  // namespace
@@ -389,9 +394,7 @@ DEAL_OUTCOME DEAL_BUILDER::Deal(const std::vector<MAHJONG_CHIP*>& tiles, const D
   } else {
     outcome.bySearch = true;
     for (int i = 0; i < state.Size(); ++i) state.Restore(i);
-    const int limit = settings.searchLimit > 0 ? settings.searchLimit
-                                               : std::max(2000, 20000000 / std::max(state.Size(), 1));
-    CLEARING_SEARCH search(state, limit);
+    CLEARING_SEARCH search(state, settings.searchLimit);
     int found = search.Run();
     if (found == 1) {
       pairs = search.Pairs();

@@ -30,9 +30,9 @@ struct DEAL_SETTINGS {
   int tilesDistance = 0;  // pixels the two tiles of a pair should lie apart, while possible
   int width = 48;         // tile cell size for the free rule
   int height = 64;
-  // States the search may visit before it gives up; 0 scales it to the board, so that the search costs
-  // about as much on every board (a few hundred milliseconds at worst) and its memory stays small.
-  int searchLimit = 0;
+  // Work the search may spend before it gives up, counted as tiles looked at per visited state plus
+  // pairs tried: a million is a few tens of milliseconds on any board.
+  long searchLimit = 1000000;
 };
 
 struct DEAL_OUTCOME {

@@ -52,6 +52,8 @@ class MAHJONG_CHIP {
   // Draws body, face (frame = type), the additive highlight when asked or while it fades, and an overlay.
   // The motion trail of a flying tile belongs to the board presentation and is not drawn here yet.
   void fRender(QEL::QC_SPRITE* body, bool highlight, QEL::QC_SPRITE* overlay);
+  // Tiles cast no separate shadow; the board still calls this once per tile and layer.
+  void fRenderShadow(QEL::QC_SPRITE*) {}
 
   const QEL::QS_VECTOR2& GetPos() const { return m_position; }
   void SetPos(const QEL::QS_VECTOR2& position) { m_position = m_startPosition = position; }

@@ -54,11 +54,13 @@ MAHJONG_LAYOUT::MAHJONG_LAYOUT(const std::string& tileSetName, PLAYER_PROFILE* p
   if (QC_GAME::_context) {
     m_selectionFrame = new QC_SPRITE(QC_GAME::_context->fResGetImage("Board.png"));
     m_selectionFrame->fSetSize(float(w + 2 * _chip_offset_x), float(h));
+    m_selectionFrame->fCalculateHotSpot(4, 0, 0);
     QC_GAME::_context->fResOpen("data/tiles/");
     if (m_shadow) {
       m_blockedShade = new QC_SPRITE(*m_shadow);
       m_blockedShade->fSetFrame(TILE_SHEET_COLUMNS, TILE_SHEET_ROWS, TILE_FRAME_SHADE);
       m_blockedShade->fSetSize(float(w + 2 * _chip_offset_x + 2), float(h + 10));
+      m_blockedShade->fCalculateHotSpot(4, 0, 0);
     }
   }
   // The editor's font and panel belong to the level editor, which builds them when it exists.
@@ -66,6 +68,7 @@ MAHJONG_LAYOUT::MAHJONG_LAYOUT(const std::string& tileSetName, PLAYER_PROFILE* p
     m_pauseOverlay = new QC_SPRITE(*pause);
     m_pauseOverlay->fSetColor(0x00FFFFFFu);
     m_pauseOverlay->fSetSize(float(sw), float(sh));
+    m_pauseOverlay->fCalculateHotSpot(4, 0, 0);
     m_pauseOverlay->fSetPos(QS_VECTOR2(sw / 2.0f, sh / 2.0f));
   }
 }

@@ -16,6 +16,7 @@ QC_SPRITE* fSheetSprite(QS_TEXTURE* texture, int frame, int width, int height) {
   auto* sprite = new QC_SPRITE(texture);
   if (frame >= 0) sprite->fSetFrame(TILE_SHEET_COLUMNS, TILE_SHEET_ROWS, frame);
   sprite->fSetSize(float(width), float(height));
+  sprite->fCalculateHotSpot(4, 0, 0);
   return sprite;
 }
 

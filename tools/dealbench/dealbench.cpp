@@ -13,7 +13,8 @@
 
 namespace {
 
-int fBench(const std::string& path, int deals) {
+// `specials`: that many tiles of the bottom layer, spread over it, are marked special and half of them kept.
+int fBench(const std::string& path, int deals, int specials) {
   LEVEL_FILE level = fReadLevelFile(nullptr, 0);
   {
     std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -25,6 +26,13 @@ int fBench(const std::string& path, int deals) {
     level = fReadLevelFile(bytes.data(), bytes.size());
   }
   if (!level.error.empty()) return std::fprintf(stderr, "%s: %s\n", path.c_str(), level.error.c_str()), 1;
+  if (specials > 0) {
+    std::vector<LEVEL_TILE*> bottom;
+    for (LEVEL_TILE& t : level.tiles)
+      if (t.level == 0) bottom.push_back(&t);
+    for (int k = 0; k < specials && !bottom.empty(); ++k) bottom[k * bottom.size() / specials]->special = true;
+    level.specsTotal = specials / 2;
+  }
 
   std::vector<std::unique_ptr<MAHJONG_CHIP>> tiles;
   std::vector<MAHJONG_CHIP*> list;
@@ -55,8 +63,8 @@ int fBench(const std::string& path, int deals) {
     failed += outcome.status != DEAL_STATUS::DEALT;
   }
   std::sort(all.begin(), all.end());
-  std::printf("%s: %zu tiles, %d deals: median %.3f ms, worst %.3f ms; search ran %zu times", path.c_str(),
-              list.size(), deals, all[all.size() / 2], all.back(), searched.size());
+  std::printf("%s%s: %zu tiles, %d deals: median %.3f ms, worst %.3f ms; search ran %zu times", path.c_str(),
+              specials ? " with specials" : "", list.size(), deals, all[all.size() / 2], all.back(), searched.size());
   if (!searched.empty()) std::printf(" (worst %.3f ms)", *std::max_element(searched.begin(), searched.end()));
   std::printf("; not dealt %d\n", failed);
   return 0;
@@ -67,8 +75,12 @@ int fBench(const std::string& path, int deals) {
 int main(int argc, char** argv) {
   std::vector<std::string> paths(argv + 1, argv + argc);
   if (paths.empty())
-    paths = {std::string(QEL_DEAL_FIXTURES) + "/classic144.xml", std::string(QEL_DEAL_FIXTURES) + "/large288.xml"};
+    for (const char* name : {"classic144.xml", "large288.xml", "stranding98.xml"})
+      paths.push_back(std::string(QEL_DEAL_FIXTURES) + "/" + name);
   int result = 0;
-  for (const std::string& path : paths) result |= fBench(path, 1000);
+  for (const std::string& path : paths) {
+    result |= fBench(path, 1000, 0);
+    result |= fBench(path, 1000, 8);
+  }
   return result;
 }

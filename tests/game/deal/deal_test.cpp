@@ -196,7 +196,8 @@ TEST(Deal, ReshuffleLeavesFlyingTilesOut) {
 }
 
 TEST(Deal, LargeLayoutsOverManySeeds) {
-  for (const char* file : {"classic144.xml", "large288.xml"}) {
+  // The last one needs the search: the greedy steps strand tiles on it.
+  for (const char* file : {"classic144.xml", "large288.xml", "stranding98.xml"}) {
     Layout layout(fLevelPlaces(file));
     for (uint32_t seed = 1; seed <= 40; ++seed) {
       for (MAHJONG_CHIP* t : layout.tiles) t->SetType(-1);
@@ -204,6 +205,7 @@ TEST(Deal, LargeLayoutsOverManySeeds) {
       DEAL_OUTCOME outcome = dealer.deal(layout.tiles);
       fExpectClears(layout.tiles, outcome, file);
       EXPECT_EQ(outcome.order.size(), layout.tiles.size()) << file;
+      EXPECT_EQ(outcome.bySearch, std::string(file) == "stranding98.xml") << file;
     }
   }
 }
