@@ -2,6 +2,7 @@
 
 #include <minizip/unzip.h>
 
+#include <filesystem>
 #include <limits>
 #include <new>
 #include <vector>
@@ -19,9 +20,16 @@ std::unique_ptr<uint8_t[]> allocate(uint32_t size) {
   return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[size]);
 }
 
+// Deflate turns at most 1032 bytes into one bit pair's worth of code: no entry inflates further.
+constexpr uint64_t MAX_DEFLATE_RATIO = 1032;
+
 }  // namespace
 
-QC_ZIP_ARCHIVE::QC_ZIP_ARCHIVE(const std::string& path) : m_zip(unzOpen64(path.c_str())) {}
+QC_ZIP_ARCHIVE::QC_ZIP_ARCHIVE(const std::string& path) : m_zip(unzOpen64(path.c_str())) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(path, error);
+  m_fileSize = error ? 0 : static_cast<uint64_t>(size);
+}
 
 QC_ZIP_ARCHIVE::~QC_ZIP_ARCHIVE() {
   if (m_zip) unzClose(zipOf(m_zip));
@@ -65,8 +73,16 @@ int QC_ZIP_ARCHIVE::fTryOpen(const std::string& password) {
   return result;
 }
 
+bool QC_ZIP_ARCHIVE::sSizesFit() const {
+  if (m_info.uncompressedSize == std::numeric_limits<uint32_t>::max() || m_rawSize > m_fileSize) return false;
+  const uint64_t most = m_info.method == 0 ? m_rawSize : m_rawSize * MAX_DEFLATE_RATIO;
+  return m_info.uncompressedSize <= most;
+}
+
 int QC_ZIP_ARCHIVE::fRead(const std::string& password, std::unique_ptr<uint8_t[]>& bytes) {
-  if (!m_zip || m_info.uncompressedSize == std::numeric_limits<uint32_t>::max()) return RES_MISSING;
+  // The buffers are sized from the headers: sizes the archive cannot hold are damage, not a reason
+  // to allocate gigabytes before reading anything.
+  if (!m_zip || !sSizesFit()) return RES_MISSING;
   return fIsEncrypted() ? fReadEncrypted(password, bytes) : fReadPlain(bytes);
 }
 

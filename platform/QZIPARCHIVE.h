@@ -34,11 +34,14 @@ class QC_ZIP_ARCHIVE {
 
   // Reads the whole current entry into `bytes` (exactly its uncompressed size); `password` is used only
   // when the entry is encrypted. Returns 1; RES_MISSING when the entry cannot be opened, the password
-  // does not fit or the CRC does not match; RES_STOP when fewer bytes arrive.
+  // does not fit, the CRC does not match or the header claims more than the archive can hold (a stored
+  // entry larger than its data, a deflated one beyond deflate's ratio, data larger than the file);
+  // RES_STOP when fewer bytes arrive.
   int fRead(const std::string& password, std::unique_ptr<uint8_t[]>& bytes);
 
  private:
   int fReadHeader(int moved);
+  bool sSizesFit() const;
   int fReadPlain(std::unique_ptr<uint8_t[]>& bytes);
   int fReadEncrypted(const std::string& password, std::unique_ptr<uint8_t[]>& bytes);
 
@@ -46,6 +49,7 @@ class QC_ZIP_ARCHIVE {
   std::string m_name;
   QS_ZIP_ENTRY_INFO m_info;
   uint64_t m_rawSize = 0;
+  uint64_t m_fileSize = 0;
 };
 
 }  // namespace QEL

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <limits>
 
 #include "_src/QSTRINGS.h"
 #include "platform/QAPP.h"
@@ -18,6 +19,22 @@ namespace {
 // Narrow bytes are signed character codes: bytes from 0x80 up match no letter.
 int NarrowCode(char c) { return static_cast<signed char>(c); }
 int WideCode(wchar_t c) { return static_cast<int>(c); }
+
+// Letters lie on a page, which is a picture: no number in a description can sensibly exceed its
+// largest side. Clamping them there keeps the sums and products that place letters and lines in range.
+int ReadNumber(const pugi::xml_attribute& attribute) {
+  return std::clamp(attribute.as_int(), -QI_IMAGE_MAX_SIDE, QI_IMAGE_MAX_SIDE);
+}
+
+// A measure over a long text, held within int (and negatable).
+int Saturated(int64_t value) {
+  constexpr int64_t limit = std::numeric_limits<int>::max();
+  return static_cast<int>(std::clamp<int64_t>(value, -limit, limit));
+}
+int Saturated(float value) {
+  constexpr float limit = 2147483520.0f;  // the largest float below INT_MAX
+  return static_cast<int>(std::clamp(value, -limit, limit));
+}
 
 template <typename C>
 int LinesCount(const C* text) {
@@ -44,7 +61,7 @@ QC_FONT::QC_FONT(const char* fileName, int) : m_text(1, '\0'), m_wideText(1, L'\
 QC_FONT::~QC_FONT() = default;
 
 int QC_FONT::Load(const pugi::xml_node& description, QS_TEXTURE* page) {
-  m_lineHeight = description.child("common").attribute("lineHeight").as_int();
+  m_lineHeight = ReadNumber(description.child("common").attribute("lineHeight"));
   m_letterSpacing = 0;
   m_sprite = std::make_unique<QC_SPRITE>(page);
   m_pageWidth = m_sprite->textureWidth;
@@ -57,11 +74,11 @@ int QC_FONT::Load(const pugi::xml_node& description, QS_TEXTURE* page) {
   for (pugi::xml_node c = description.child("chars").first_child(); c; c = c.next_sibling("char")) {
     QS_LETTER letter;
     letter.code = c.attribute("id").as_int();
-    const int x = c.attribute("x").as_int(), y = c.attribute("y").as_int();
-    letter.width = c.attribute("width").as_int();
-    letter.height = c.attribute("height").as_int();
-    letter.xOffset = c.attribute("xoffset").as_int();
-    letter.yOffset = c.attribute("yoffset").as_int();
+    const int x = ReadNumber(c.attribute("x")), y = ReadNumber(c.attribute("y"));
+    letter.width = ReadNumber(c.attribute("width"));
+    letter.height = ReadNumber(c.attribute("height"));
+    letter.xOffset = ReadNumber(c.attribute("xoffset"));
+    letter.yOffset = ReadNumber(c.attribute("yoffset"));
     letter.left = static_cast<float>(x) / pageWidth;
     letter.top = static_cast<float>(y) / pageHeight;
     letter.right = static_cast<float>(x + letter.width) / pageWidth;
@@ -108,7 +125,7 @@ void QC_FONT::Render(float x, float y, const char* text) {
   if (!text) return;
   int dx = GetSpeshalOffsetX(text);
   const int dy = GetSpeshalOffsetY(text);
-  int line = 0, pen = 0;
+  int64_t line = 0, pen = 0;
   for (const char* p = text; *p; ++p) {
     if (*p == '\n') {
       dx = GetSpeshalOffsetX(p + 1);
@@ -127,7 +144,7 @@ void QC_FONT::Render(float x, float y, const wchar_t* text) {
   if (!text) return;
   int dx = GetSpeshalOffsetX(text);
   const int dy = GetSpeshalOffsetY(text);
-  int line = 0;
+  int64_t line = 0;
   float pen = 0;
   for (const wchar_t* p = text; *p; ++p) {
     if (*p == L'\n') {
@@ -198,16 +215,16 @@ float QC_FONT::sScaleX() const { return m_sprite && m_sprite->transform ? m_spri
 
 int QC_FONT::GetLineLen(const char* text) const {
   if (!text) return 0;
-  int total = 0;
+  int64_t total = 0;
   for (const char* p = text; *p && *p != '\n'; ++p) total += fGetLetterWidth(NarrowCode(*p)) + m_letterSpacing;
-  return total;
+  return Saturated(total);
 }
 
 int QC_FONT::GetLineLen(const wchar_t* text) const {
   if (!text || m_letters.empty()) return 0;
-  int length = 0;
+  int64_t length = 0;
   while (text[length]) ++length;
-  return length * (m_estimateWidth + m_letterSpacing);
+  return Saturated(length * (m_estimateWidth + m_letterSpacing));
 }
 
 int QC_FONT::fGetLineLenPix(const wchar_t* text) const {
@@ -215,7 +232,7 @@ int QC_FONT::fGetLineLenPix(const wchar_t* text) const {
   int total = 0;
   for (const wchar_t* p = text; *p && *p != L'\n'; ++p) {
     const int w = fGetLetterWidth(WideCode(*p));
-    if (w > 0) total = static_cast<int>(static_cast<float>(total) + sScaleX() * static_cast<float>(w + m_letterSpacing));
+    if (w > 0) total = Saturated(static_cast<float>(total) + sScaleX() * static_cast<float>(w + m_letterSpacing));
   }
   return total;
 }
@@ -249,7 +266,7 @@ int QC_FONT::GetSpeshalOffsetX(const char* text) const { return sOffsetX(GetLine
 int QC_FONT::GetSpeshalOffsetX(const wchar_t* text) const { return sOffsetX(fGetLineLenPix(text)); }
 
 int QC_FONT::sOffsetY(int lines, bool wide) const {
-  const int height = lines * m_lineHeight;
+  const int height = Saturated(int64_t{lines} * m_lineHeight);
   switch (m_hotSpot) {
     case QETEC::TOP_CENTER:
       return height / 2;

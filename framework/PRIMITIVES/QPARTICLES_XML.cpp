@@ -1,5 +1,6 @@
 #include "framework/PRIMITIVES/QPARTICLES_XML.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <climits>
@@ -60,6 +61,11 @@ QS_VECTOR2 ReadTwo(const char* text) {
   return {ReadFloat(pieces[0].c_str()), ReadFloat(pieces[1].c_str())};
 }
 
+// An area wider than any screen many times over: emission turns the area's edges into whole numbers.
+constexpr float MAX_AREA = 65536;
+
+float ReadArea(const std::string& text) { return std::clamp(ReadFloat(text.c_str()), -MAX_AREA, MAX_AREA); }
+
 QS_COLORf ReadColor(const char* text) { return QS_COLORf(TOOLS::STRINGS::fStringToHex(text)); }
 
 }  // namespace
@@ -83,9 +89,9 @@ void fLoadParticleSystem(QC_PARTICLE_SYSTEM_EX* emitter, const pugi::xml_node& d
     const auto cx = static_cast<float>(resolution.x / 2), cy = static_cast<float>(resolution.y / 2);
     // An empty text holds no area and leaves the emitter's as it is.
     if (pieces.size() == 1) {
-      emitter->fSetArea(cx, cy, ReadFloat(pieces[0].c_str()));
+      emitter->fSetArea(cx, cy, ReadArea(pieces[0]));
     } else if (pieces.size() >= 2) {
-      emitter->fSetArea(cx, cy, ReadFloat(pieces[0].c_str()), ReadFloat(pieces[1].c_str()));
+      emitter->fSetArea(cx, cy, ReadArea(pieces[0]), ReadArea(pieces[1]));
     }
   }
 

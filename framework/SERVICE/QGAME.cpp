@@ -234,9 +234,19 @@ void QC_GAME::fEngineFpsLimitSet(int limit) {
   m_frames = 0;
 }
 
+namespace {
+
+// The names become folders under the application-data folder: a separator or ".." in one would move
+// the settings elsewhere.
+bool IsFolderName(const std::string& name) {
+  return name.find_first_of("/\\") == std::string::npos && name.find("..") == std::string::npos;
+}
+
+}  // namespace
+
 std::string QC_GAME::fEngineConfigFolder() {
   const char* data = qcFILESYS->fGetSafeDirectory();
-  if (!data) return {};
+  if (!data || !IsFolderName(companyName) || !IsFolderName(gameName)) return {};
   return std::string(data) + "/" + companyName + "/" + gameName;
 }
 
@@ -261,8 +271,11 @@ void QC_GAME::fEngineConfigLoad() {
   pugi::xml_document document;
   document.load_file(file.c_str());
   const pugi::xml_node settings = document.first_child();
-  gameName = settings.attribute("game_name").value();
-  companyName = settings.attribute("company_name").value();
+  // A name that is no plain folder name is refused: the one in use stays.
+  const std::string game = settings.attribute("game_name").value();
+  const std::string company = settings.attribute("company_name").value();
+  if (IsFolderName(game)) gameName = game;
+  if (IsFolderName(company)) companyName = company;
   resolution.by_str(settings.attribute("resolution").value());
 }
 

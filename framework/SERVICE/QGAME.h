@@ -113,10 +113,12 @@ class QC_GAME : public QS_GAME_SERVICE {
   void fCompanyNameSet(const std::string& name) { companyName = name; }
 
   // "config.xml" in <application data>/<company name>/<game name>/. Loading a missing file writes it
-  // first; loading applies nothing to the window or the renderer.
+  // first; loading applies nothing to the window or the renderer, and keeps the names in use where the
+  // file's hold a path separator or "..".
   void fEngineConfigSave();
   void fEngineConfigLoad();
-  // The folder of "config.xml"; empty when the environment names no application-data folder.
+  // The folder of "config.xml"; empty when the environment names no application-data folder or a name
+  // holds a path separator or "..".
   std::string fEngineConfigFolder();
 
   // The game directory followed by `subPath` becomes the file system's resource directory.

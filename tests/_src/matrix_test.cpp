@@ -79,6 +79,19 @@ TEST(Transform, TextFormRoundTrips) {
   EXPECT_EQ(third.scale, QS_VECTOR3(3, 3, 3));
 }
 
+TEST(Transform, UnderANonUniformScaleEachAxisFollowsItsOwn) {
+  QS_TRANSFORM3 parent;
+  parent.fSetPos(100, 50, 0);
+  parent.fSetScale(2, 3, 1);
+  QS_TRANSFORM3 child;
+  child.fSetPos(10, 20, 0);
+  child.fSetScale(1.5f, 0.5f, 1);
+  child.fSetParent(&parent);
+  const QS_TRANSFORM3 abs = child.fGetAbsoluteTransform(false, false, false);
+  EXPECT_EQ(abs.position, QS_VECTOR3(120, 110, 0));
+  EXPECT_EQ(abs.scale, QS_VECTOR3(3, 1.5f, 1));
+}
+
 TEST(Transform, AbsoluteFoldsParentChain) {
   QS_TRANSFORM3 parent;
   parent.fSetPos(100, 50, 0);

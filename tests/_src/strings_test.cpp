@@ -86,6 +86,25 @@ TEST(Utf8, RoundTripAndReplacement) {
   EXPECT_EQ(fWStringToUtf8(std::wstring(1, static_cast<wchar_t>(0xD800))), "\xEF\xBF\xBD");
 }
 
+TEST(Utf8, EachLengthAtItsEnds) {
+  const struct {
+    wchar_t code;
+    const char* bytes;
+  } cases[] = {{0x7F, "\x7F"},
+               {0x80, "\xC2\x80"},
+               {0x7FF, "\xDF\xBF"},
+               {0x800, "\xE0\xA0\x80"},
+               {0xFFFF, "\xEF\xBF\xBF"},
+               {0x10000, "\xF0\x90\x80\x80"},
+               {0x10FFFF, "\xF4\x8F\xBF\xBF"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.code));
+    const std::wstring wide(1, c.code);
+    EXPECT_EQ(fWStringToUtf8(wide), c.bytes);
+    EXPECT_EQ(fUtf8ToWString(c.bytes), wide);
+  }
+}
+
 TEST(TextEdits, SpacesSlashesReplacements) {
   EXPECT_EQ(fGetSpaseCount(" a b  c"), 4);
   EXPECT_EQ(fGetSpaseCount("\t"), 0);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "_src/QTIMER.h"
 #include "_src/VORTAN.h"
 #include "platform/QCLOCK.h"
@@ -40,6 +42,11 @@ TEST(Random, RangesAndSteps) {
   random.fSetSeed(0);
   EXPECT_EQ(random.fRandomPoint(QS_POINT(0, 0), QS_POINT(10, 10)), QS_POINT(3, 2));
 
+  // The top bit of each next state: 0x3C6EF35F, 0x47502932, 0xD1CCF6E9, ...
+  random.fSetSeed(0);
+  std::vector<bool> coins;
+  for (int i = 0; i < 12; ++i) coins.push_back(random.fRandomB());
+  EXPECT_EQ(coins, (std::vector<bool>{false, false, true, true, false, true, false, true, true, true, true, true}));
   random.fSetSeed(0);
   random.fRandomB();
   EXPECT_EQ(random.fGetState(), 1013904223u);

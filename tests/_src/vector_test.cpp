@@ -170,6 +170,8 @@ TEST(Vector, Angles) {
   EXPECT_FLOAT_EQ(QS_VECTOR2(0, -1).fAngleX(), 3 * sfPI / 2);
   EXPECT_FLOAT_EQ(QS_VECTOR2(-1, 0).fAngleX(), sfPI);
   EXPECT_EQ(QS_VECTOR2(0, 0).fAngleX(), 0);
+  EXPECT_EQ(QS_VECTOR2(1, 0).fAngleX(), 0);  // the +x axis itself: 0, not 2 pi
+  EXPECT_EQ(QS_VECTOR2(5, 0).fAngleX(), 0);
   EXPECT_FLOAT_EQ(QS_VECTOR2(0, 1).fAngleX(), sfPI2);
   EXPECT_FLOAT_EQ(QS_VECTOR2(1, 1).fAngleX(), sfPI4);
   EXPECT_FLOAT_EQ(QS_VECTOR2(1, -1).fAngleX(), sf2PI - sfPI4);

@@ -309,6 +309,44 @@ TEST_F(ResourcesTest, ClosingAPack) {
   EXPECT_EQ(loader->fOpenedPacksCount(), 0);
 }
 
+TEST_F(ResourcesTest, AClosedPackWithHeldAndUnheldRecordsKeepsTheHeldOnesUntilGivenBack) {
+  put("mixed/held.xml", "<r>held</r>");
+  put("mixed/loose.xml", "<r>loose</r>");
+  put("mixed/never.xml", "<r>never</r>");
+  ASSERT_EQ(loader->fOpenRepository("mixed", ""), 1);
+  pugi::xml_document* held = loader->fSubscribeXmlDocument("held.xml");
+  ASSERT_NE(held, nullptr);
+  loader->fUnscribeXmlDocument(loader->fSubscribeXmlDocument("loose.xml"));
+  EXPECT_TRUE(loader->fCloseRepository("mixed"));
+
+  EXPECT_EQ(loader->fClear(), 2);  // the loose record and the one never loaded
+  QC_PACK_HANDLER* pack = loader->fCheckPack("mixed");
+  ASSERT_NE(pack, nullptr);
+  EXPECT_FALSE(pack->find("loose.xml")->ready);
+  EXPECT_EQ(std::string(held->first_child().text().get()), "held");  // still valid
+  EXPECT_EQ(loader->fGetResource("mixed held.xml")->fGetValue(), held);
+
+  loader->fUnscribeXmlDocument(held);
+  EXPECT_EQ(loader->fGetResource("held.xml")->fGetSubsCount(), 0);
+  EXPECT_EQ(loader->fClear(), 3);
+  EXPECT_EQ(loader->fCheckPack("mixed"), nullptr);
+  EXPECT_EQ(loader->fGetResource("held.xml"), nullptr);
+}
+
+TEST_F(ResourcesTest, ReplacingOverALoadedRecordLeavesTheReplacementWhereItResolves) {
+  put("a.xml", "<r>main a</r>");
+  put("patch/a.xml", "<r>patched a</r>");
+  ASSERT_EQ(loader->fOpenRepository("", ""), 1);
+  ASSERT_EQ(loader->fOpenRepository("patch", ""), 1);
+  EXPECT_EQ(xmlText("a.xml"), "main a");  // loaded and held in the main repository
+
+  EXPECT_EQ(loader->fReplaseRepository("patch", ""), -1);
+  EXPECT_EQ(xmlText("a.xml"), "main a");  // its holders keep what they use
+  EXPECT_EQ(whereIs("a.xml"), "main");
+  EXPECT_EQ(xmlText("patch a.xml"), "patched a");
+  EXPECT_EQ(loader->fCheckPack("patch")->size(), 1u);
+}
+
 TEST_F(ResourcesTest, ReplacingRecords) {
   put("a.xml", "<r>main a</r>");
   put("b.xml", "<r>main b</r>");

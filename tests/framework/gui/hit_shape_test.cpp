@@ -90,6 +90,25 @@ TEST(HitShape, ScaledRectangleHitsOnlyItsUnscaledSize) {
   expectHits(rect, {{249, 119, true}, {240, 100, true}, {260, 100, false}, {200, 125, false}});
 }
 
+TEST(HitShape, UnderANonUniformParentScaleEachAxisFollowsItsOwn) {
+  // The parent's (2, 3) puts the position at (200, 150); the hit area is the unscaled 100 x 40 around
+  // the hot point on both axes.
+  QS_TRANSFORM3 parent;
+  parent.fSetScale(2, 3, 1);
+  QS_TRANSFORM3 t;
+  t.fSetParent(&parent);
+  t.fSetPos(100, 50, 0);
+  t.fSetHot(50, 20, 0);
+  QC_UI rect(UI_RECTANGLE, &t, 100, 40, 0, nullptr);
+  expectHits(rect, {{249, 169, true},
+                    {151, 131, true},
+                    {251, 150, false},
+                    {149, 150, false},
+                    {200, 171, false},
+                    {200, 129, false},
+                    {200, 100, false}});
+}
+
 TEST(HitShape, WidthAndRadiusAreOneFieldAndInitReplacesEverything) {
   QS_TRANSFORM3 a, b;
   QC_UI shape(UI_CIRCLE, &a, 5, 0, 0, nullptr);

@@ -216,6 +216,25 @@ TEST_F(PackTest, DamagedEntryDataIsAFailedRead) {
   }
 }
 
+TEST_F(PackTest, HeadersClaimingMoreThanTheArchiveHoldsAreRefusedBeforeAnyBuffer) {
+  // Small archives whose headers claim 0xFFFFFFF0 bytes: the uncompressed size of a stored and of a
+  // deflated entry, the data size of an encrypted one. A reader that believed them allocated 4 GB.
+  const fs::path damaged = fs::path(QEL_TEST_SOURCE_DIR) / "tests/platform/files/damaged";
+  const struct {
+    const char* pack;
+    const char* entry;
+  } cases[] = {{"stored-claims-4g.zip", "ten.txt"},
+               {"deflated-claims-4g.zip", "long.txt"},
+               {"locked-raw-claims-4g.zip", "long.txt"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pack);
+    const std::string bytes = qel_test::readFile(damaged / c.pack);
+    ASSERT_FALSE(bytes.empty());
+    dir.write(std::string("Resources/") + c.pack, bytes);
+    EXPECT_EQ(read(c.pack, c.entry, "pw").result, RES_MISSING);
+  }
+}
+
 TEST_F(PackTest, ArchiveIsOpenedWhereItsExistenceWasTested) {
   // The process stays in the first resource folder, which holds a different pack of the same name.
   stage("ten.txt", kTen);

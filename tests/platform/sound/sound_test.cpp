@@ -84,6 +84,15 @@ TEST_F(SoundTest, BytesThatAreNotOggVorbisAreRefused) {
   }
   QC_SOUND none;
   EXPECT_EQ(none.fInit(nullptr, 100, 1, false), RES_BAD_STREAM);
+
+  // A valid stream of four channels: only mono and stereo have an OpenAL format.
+  const std::vector<uint8_t> quad = load(QUAD_SHORT);
+  ASSERT_FALSE(quad.empty());
+  for (bool full : {true, false}) {
+    QC_SOUND direct;
+    EXPECT_EQ(direct.fInit(quad.data(), static_cast<uint32_t>(quad.size()), 1, full), RES_BAD_STREAM);
+    EXPECT_EQ(mixer->fGetSound(quad.data(), static_cast<uint32_t>(quad.size()), 1, full), nullptr);
+  }
 }
 
 TEST_F(SoundTest, FullSoundIsDecodedWholeIntoOneBuffer) {
@@ -330,6 +339,25 @@ TEST_F(SoundTest, SeekJumpsWhilePlaying) {
     // Played through, it would take 0.6 s.
     EXPECT_LT(playOut(s, 2000ms), 0.45);
   }
+}
+
+TEST_F(SoundTest, AStreamWhoseQueueRanDryPlaysAgainOnceRefilled) {
+  // Two buffers of 10024 bytes hold 0.11 s; the mixer then goes unstepped for 0.3 s, as after a
+  // loading hitch, and the source stops with its queue played out.
+  QC_SOUND* s = make(STEREO_LONG, false);
+  ASSERT_NE(s, nullptr);
+  s->m_chunkSize = 10024;
+  s->fPlay();
+  stepFor(mixer.get(), 30ms);
+  ASSERT_TRUE(s->fIsSourcePlay());
+  std::this_thread::sleep_for(300ms);
+  ASSERT_EQ(QC_SOUND_PROBE::sourceInt(*s, AL_SOURCE_STATE), AL_STOPPED);
+  EXPECT_TRUE(s->fIsPlaying());
+  // Stepped again, it refills and plays on: music does not fall silent for good.
+  EXPECT_TRUE(stepUntil(mixer.get(), [&] { return s->fIsSourcePlay(); }, 200ms));
+  stepFor(mixer.get(), 60ms);
+  EXPECT_TRUE(s->fIsSourcePlay());
+  EXPECT_GT(QC_SOUND_PROBE::sourceInt(*s, AL_BUFFERS_QUEUED), 0);
 }
 
 TEST_F(SoundTest, DamagedAudioDataDoesNotStopTheStreamForGood) {

@@ -196,6 +196,16 @@ TEST_F(Font, ScaleEnlargesLettersAndOnlyWideTextAdvancesByIt) {
   EXPECT_EQ(font->fGetLineLenPix(L"abc"), 26);
 }
 
+TEST_F(Font, WideTextAtAFractionalPositionOrScaleLandsOnWholePixels) {
+  // Each pen is cut to a whole pixel across: 100.6 -> 100, 100.6 + 7.5 -> 108, + 9 -> 117.
+  font->fSetSize(1.5f);
+  font->Render(100.6f, 50, L"abc");
+  EXPECT_THAT(pens(L"abc", 1.5f), ::testing::ElementsAre(Pen(100, 50), Pen(108, 50), Pen(117, 50)));
+  font->fSetSize(1);
+  font->Render(20.9f, 0, L"ab");
+  EXPECT_THAT(pens(L"ab"), ::testing::ElementsAre(Pen(20, 0), Pen(25, 0)));
+}
+
 TEST_F(Font, LettersTheFontLacks) {
   // Narrow bytes from 0x80 up are negative codes: no letter, even where the font has that code.
   font->Render(100, 0, "A\x80\xC9" "B");
@@ -277,6 +287,45 @@ TEST_F(Font, DescriptionWithoutLettersDrawsNothing) {
   EXPECT_EQ(empty.Load(description.child("font"), page), 1);
   empty.Render(0, 0, "A");
   EXPECT_EQ(drawnVertices().size(), 4u);
+}
+
+TEST_F(Font, NumbersBeyondAnyPageAreClampedToItsLargestSide) {
+  // "8888888888" reads as INT_MAX: summed and multiplied when placing letters and lines, it overflowed.
+  pugi::xml_document description;
+  ASSERT_TRUE(description.load_string(R"(<font><common lineHeight="8888888888"/><chars>
+    <char id="65" x="8888888888" y="-8888888888" width="8888888888" height="2147483647"
+          xoffset="-2147483648" yoffset="8888888888"/>
+    <char id="66" x="1" y="2" width="-8888888888" height="8192" xoffset="0" yoffset="-8193"/>
+  </chars></font>)"));
+  QC_FONT huge(description.child("font"), page, 600);
+  EXPECT_EQ(huge.fGetLineHeight(), 8192);
+  const QS_LETTER* a = huge.fGetLetter('A');
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->width, 8192);
+  EXPECT_EQ(a->height, 8192);
+  EXPECT_EQ(a->xOffset, -8192);
+  EXPECT_EQ(a->yOffset, 8192);
+  EXPECT_FLOAT_EQ(a->left, 8192.0f / 128);
+  EXPECT_FLOAT_EQ(a->right, 16384.0f / 128);
+  EXPECT_FLOAT_EQ(a->top, -8192.0f / 64);
+  const QS_LETTER* b = huge.fGetLetter('B');
+  EXPECT_EQ(b->width, -8192);
+  EXPECT_EQ(b->yOffset, -8192);
+
+  // Every measure and placement stays in range, over many lines and letters too.
+  const std::string lines(5000, '\n');
+  const std::string letters(300000, 'A');
+  for (QETEC::HOT_SPOT spot : {QETEC::TOP_LEFT, QETEC::CENTER, QETEC::TOP_RIGHT, QETEC::TOP_CENTER}) {
+    huge.fSetHotSpot(spot);
+    huge.Render(0, 0, ("AB\nBA" + lines + "A").c_str());
+    huge.Render(0, 0, L"AB\nBA\nA");
+    EXPECT_EQ(huge.GetLineLen("AAB"), 8192);
+    EXPECT_EQ(huge.GetLineLen(letters.c_str()), 2147483647);
+    EXPECT_EQ(huge.fGetLineLenPix(L"AA"), 16384);
+  }
+  huge.fSetHotSpot(QETEC::TOP_CENTER);
+  EXPECT_EQ(huge.GetSpeshalOffsetY(lines.c_str()), 5001 * 8192 / 2);
+  EXPECT_FALSE(draws().empty());
 }
 
 TEST_F(Font, FontFilesAreNotSupported) {

@@ -138,10 +138,22 @@ TEST_F(DescriptionTest, AreaIsCentredOnTheScreen) {
       {"200 100 7", {412, 334, 612, 434, 0}},
       {"200  100", {412, 384, 612, 384, 0}},  // two blanks give an empty piece, read as 0
       {"", {412, 384, 612, 384, 0}},          // no piece: the area stays as it was
+      // Sizes beyond any screen are clamped to 65536: emission makes whole numbers of the edges.
+      {"1e30 1", {-32256, 383.5f, 33280, 384.5f, 0}},
+      {"5 -1e30", {509.5f, 33152, 514.5f, -32384, 0}},
+      {"3e38", {512, 384, 0, 0, 65536}},
   };
   for (const auto& c : cases) {
     loadAttribute("area", c.text);
     EXPECT_TRUE(m_emitter.fGetArea() == c.want) << '"' << c.text << '"';
+  }
+  // An emission inside the clamped area draws whole numbers between its edges.
+  loadAttribute("area", "1e30 1");
+  m_emitter.fStartEmission();
+  m_emitter.fShoot(20);
+  for (const QS_PARTICLE* p : live(m_emitter)) {
+    EXPECT_GE(p->vertex.pos.x, -32256);
+    EXPECT_LT(p->vertex.pos.x, 33280);
   }
   // Whole-number halves of an odd resolution.
   load("<particles texture='star' area='10'/>", QS_POINT(1023, 767));

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "shell_fixture.h"
 #include "support/test_support.h"
@@ -91,6 +92,38 @@ TEST_F(EngineConfig, AnUnreadableFileLeavesEmptyNamesAndTheResolution) {
     EXPECT_EQ(game->companyName, "");
     EXPECT_EQ(game->resolution, QS_POINT(1024, 768));
   }
+}
+
+TEST_F(EngineConfig, NamesThatWouldLeaveTheApplicationDataFolderAreRefused) {
+  // The application-data folder two levels down, so that "../../x" would still land in a temporary folder.
+  qel_test::TempDir outer;
+  const std::filesystem::path deep = outer.path() / "one" / "two";
+  qel_test::ScopedEnv deepXdg("XDG_DATA_HOME", deep.string());
+  const std::filesystem::path settings = deep / "VelMORA" / "Eleven" / "config.xml";
+  for (const char* name : {"../../x", "..", "a/b", "/abs", "a\\b", "x..y"}) {
+    SCOPED_TRACE(name);
+    std::filesystem::create_directories(settings.parent_path());
+    std::ofstream(settings, std::ios::binary)
+        << "<velmora_settings game_name=\"Eleven\" company_name=\"" << name << "\" resolution=\"320 200\"/>";
+    game->companyName = "VelMORA";
+    game->fEngineConfigLoad();
+    EXPECT_EQ(game->companyName, "VelMORA");
+    EXPECT_EQ(game->resolution, QS_POINT(320, 200));  // the rest of the file still applies
+
+    // Set by the game itself, such a name gives no folder at all: nothing is written anywhere.
+    game->companyName = name;
+    EXPECT_EQ(game->fEngineConfigFolder(), "");
+    game->fEngineConfigSave();
+    game->companyName = "VelMORA";
+    game->gameName = name;
+    EXPECT_EQ(game->fEngineConfigFolder(), "");
+    game->fEngineConfigSave();
+    game->gameName = "Eleven";
+  }
+  std::vector<std::filesystem::path> written;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(outer.path()))
+    if (entry.is_regular_file()) written.push_back(entry.path());
+  EXPECT_EQ(written, std::vector<std::filesystem::path>{settings});
 }
 
 TEST_F(EngineConfig, WithoutAnApplicationDataFolderNothingIsWrittenOrRead) {

@@ -49,7 +49,10 @@ EVENT_VALUE onInit(EVENT_VALUE v) {
   return Machine::onInit ? Machine::onInit() : 0;
 }
 EVENT_VALUE onUpdate(EVENT_VALUE v) { return handle("update", v, Machine::onUpdate); }
-EVENT_VALUE onRender(EVENT_VALUE v) { return handle("render", v, Machine::onRender); }
+EVENT_VALUE onRender(EVENT_VALUE v) {
+  Machine::countPass();
+  return handle("render", v, Machine::onRender);
+}
 EVENT_VALUE onStartLoop(EVENT_VALUE v) { return handle("start loop", v, nullptr); }
 EVENT_VALUE onStopLoop(EVENT_VALUE v) { return handle("stop loop", v, Machine::onStopLoop); }
 EVENT_VALUE onClose(EVENT_VALUE v) { return handle("close", v, Machine::onClose); }
@@ -67,8 +70,15 @@ void Machine::startUpTakes(uint32_t milliseconds) {
   };
 }
 
+void Machine::countPass() {
+  if (++passes != PASS_CAP) return;
+  ADD_FAILURE() << "the loop made " << PASS_CAP << " passes without finishing; stopped";
+  if (stopShell) stopShell();
+}
+
 void Machine::reset() {
   now = 1000;
+  passes = 0;
   trace.clear();
   sleeps.clear();
   values.clear();
@@ -84,11 +94,13 @@ QS_SHELL_PLATFORM Machine::platform() {
   QS_SHELL_PLATFORM p;
   p.clock = &Machine::clock;
   p.sleep = [](unsigned long ms) {
+    countPass();
     trace.push_back("sleep " + std::to_string(ms));
     sleeps.push_back(ms);
     now += static_cast<uint32_t>(ms);
   };
   p.pump = [](QC_INPUT* input, QC_APP* app) {
+    countPass();
     trace.emplace_back("pump");
     now += pumpCost;
     if (onPump) onPump();
@@ -119,9 +131,11 @@ void Shell::SetUp() {
     *slot = QS_EVENT::fCreateEvent(callback, nullptr, HANDLER_DEFAULT);
   }
   game = std::make_unique<QC_GAME>(Machine::platform());
+  Machine::stopShell = [this] { game->fExit(); };
 }
 
 void Shell::TearDown() {
+  Machine::stopShell = nullptr;
   game->fOnRelease();
   game.reset();
   for (const SAVED_SLOT& s : m_slots) {

@@ -40,6 +40,12 @@ struct Machine {
   // What the test's handlers do besides recording.
   static inline std::function<QEL::EVENT_VALUE()> onInit;
   static inline std::function<void()> onUpdate, onRender, onStopLoop, onClose, onPump;
+  // Sleeps, pumps and renders seen; past PASS_CAP of them the test fails and the shell is stopped, so
+  // a pacing fault fails fast instead of growing the trace until the time-out.
+  static constexpr int PASS_CAP = 100000;
+  static inline int passes = 0;
+  static inline std::function<void()> stopShell;
+  static void countPass();
 
   static void reset();
   // The game's initialisation handler takes `milliseconds` of the clock.
