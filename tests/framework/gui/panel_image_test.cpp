@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/gui/QIMAGE.h"
+#include "framework/gui/QGUI_IMAGE.h"
 #include "framework/gui/QPANEL.h"
 #include "gui_fixture.h"
 #include "platform/event_recorder.h"

@@ -1,4 +1,4 @@
-#include "framework/gui/QIMAGE.h"
+#include "framework/gui/QGUI_IMAGE.h"
 
 #include <pugixml.hpp>
 
