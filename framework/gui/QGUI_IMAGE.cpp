@@ -63,8 +63,8 @@ void QC_GUI_LABEL::OnRender() {
   // The absolute position already holds the whole parent chain, so the letters are placed from it
   // alone and never also hung under the label's transform.
   const QS_TRANSFORM3 placement = m_transform->fGetAbsoluteTransform(false, false, false);
-  m_font->Render(static_cast<float>(static_cast<int>(placement.position.x)),
-                 static_cast<float>(static_cast<int>(placement.position.y)), m_text);
+  m_font->Render(static_cast<float>(fGuiPixel(placement.position.x)),
+                 static_cast<float>(fGuiPixel(placement.position.y)), m_text);
 }
 
 void QC_GUI_LABEL::fSetFont(QC_FONT* font) {

@@ -15,7 +15,7 @@ constexpr int KIND_LISTBOX = 14;
 constexpr int FONT_BUFFER = 600;
 constexpr uint32_t BLACK = 0xFF000000u;
 const wchar_t EMPTY[] = L"";
-int Trunc(float v) { return static_cast<int>(v); }
+int Trunc(float v) { return fGuiPixel(v); }
 }  // namespace
 
 QC_GUI_LISTBOX::QC_GUI_LISTBOX(int id, QS_TEXTURE* barTexture, QS_TEXTURE* panelTexture,
@@ -208,7 +208,9 @@ void QC_GUI_LISTBOX::OnRender() {
     const int last = std::min(Trunc(v + static_cast<float>(m_lines)), fGetItemCount());
     for (int i = std::max(first, 0); i < last; ++i) {
       const float y = y0 + (static_cast<float>(i) - v) * static_cast<float>(m_lineHeight);
-      m_font->Render(static_cast<float>(Trunc(x0) + m_leftMargin), static_cast<float>(Trunc(y) + m_upperMargin),
+      // Summed as floats: a margin near the int limits must not overflow.
+      m_font->Render(static_cast<float>(Trunc(x0)) + static_cast<float>(m_leftMargin),
+                     static_cast<float>(Trunc(y)) + static_cast<float>(m_upperMargin),
                      m_items[static_cast<size_t>(i)].c_str());
     }
   }

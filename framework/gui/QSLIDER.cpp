@@ -15,8 +15,8 @@ constexpr int KIND_SLIDER12 = 12;
 constexpr float DEFAULT_RADIUS = 15;
 constexpr float PI = 3.14159265358979323846f;
 
-int Trunc(float v) { return static_cast<int>(v); }
-float TruncF(float v) { return static_cast<float>(static_cast<int>(v)); }
+int Trunc(float v) { return fGuiPixel(v); }
+float TruncF(float v) { return static_cast<float>(fGuiPixel(v)); }
 QS_VECTOR2 Unit(QS_VECTOR2 v) {
   v.fNormalize();
   return v;

@@ -47,7 +47,8 @@ class QC_BASESLIDER : public QC_GUI_OBJECT {
   void fStep(int n) { fSetValue(m_value + m_step * static_cast<float>(n)); }
   float fGetMin() const { return m_min; }
   float fGetMax() const { return m_max; }
-  float fGetStepSize() const { return m_stepSize; }
+  // Roller travel per unit of value.
+  float fGetTravelPerValue() const { return m_stepSize; }
   void fSetRadius(float radius);
   float fGetRadius() const { return m_decShape->fGetRadius(); }
   // From the outer edge of one button to the outer edge of the other.

@@ -73,7 +73,7 @@ GUI_MESSAGE* QC_GUI_TEXTBOX::OnUpdate() {
   if (inside && fWentDown(QVK_LBUTTON)) {
     m_focus = true;
     const QS_TRANSFORM3 absolute = m_transform->fGetAbsoluteTransform(false, false, false);
-    const int fromLeft = static_cast<int>(static_cast<float>(*m_mouse.x) - absolute.position.x) + m_width / 2;
+    const int fromLeft = fGuiPixel(static_cast<float>(*m_mouse.x) - absolute.position.x + static_cast<float>(m_width / 2));
     m_caret.position = std::clamp(fromLeft / sCell(), 0, static_cast<int>(m_text.size()));
     return sReport(GUI_EVENT_DOWN);
   }
@@ -114,11 +114,11 @@ void QC_GUI_TEXTBOX::OnRender() {
   float advance = 0;
   for (size_t i = 0; i <= m_text.size(); ++i) {
     if (caret && m_caret.position == static_cast<int>(i))
-      m_font->fRenderLetter('|', static_cast<float>(static_cast<int>(x0 + advance - CARET_SHIFT)),
-                            static_cast<float>(static_cast<int>(y)));
+      m_font->fRenderLetter('|', static_cast<float>(fGuiPixel(x0 + advance - CARET_SHIFT)),
+                            static_cast<float>(fGuiPixel(y)));
     if (i == m_text.size()) break;
     const int code = static_cast<int>(m_text[i]);
-    m_font->fRenderLetter(code, static_cast<float>(static_cast<int>(x0 + advance)), static_cast<float>(static_cast<int>(y)));
+    m_font->fRenderLetter(code, static_cast<float>(fGuiPixel(x0 + advance)), static_cast<float>(fGuiPixel(y)));
     advance += static_cast<float>(m_font->fGetLetterWidth(code) + m_letterOffset);
   }
   m_font->fSetHotSpot(kept);

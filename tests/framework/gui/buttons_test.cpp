@@ -165,6 +165,7 @@ TEST_F(TreeButtons, CheckedBoxDrawsItsBackgroundByHoverAndPressThenTheMark) {
   poll(root, ON_X, ON_Y);
   poll(root, ON_X, ON_Y, {L});
   poll(root, ON_X, ON_Y, {}, {L});
+  ASSERT_TRUE(box->fIsChecked());
   auto frames = [&] {
     rec->calls.clear();
     root.fRender();
