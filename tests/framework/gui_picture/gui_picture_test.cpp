@@ -88,12 +88,14 @@ std::string SliderStrip(int cells) {
       Blit(strip, 3 + state, side, right, 5, state);
       Blit(strip, 6 + state, side, knob, 1, 0);
     }
-    SDL_Rect capLeft{0, 0, bar->h, bar->h}, capRight{bar->w - bar->h, 0, bar->h, bar->h};
+    // The slider picture holds two frames side by side; the caps and the cross-section come from the first.
+    const int frameWidth = bar->w / 2;
+    SDL_Rect capLeft{0, 0, bar->h, bar->h}, capRight{frameWidth - bar->h, 0, bar->h, bar->h};
     SDL_Rect cell9{9 * side, 8, side, side - 16}, cell11{11 * side, 8, side, side - 16};
     SDL_SetSurfaceBlendMode(bar, SDL_BLENDMODE_NONE);
     SDL_BlitScaled(bar, &capLeft, strip, &cell9);
     SDL_BlitScaled(bar, &capRight, strip, &cell11);
-    Across(strip, 10, side, bar, bar->w / 2);
+    Across(strip, 10, side, bar, frameWidth / 2);
     if (cells == 13) Across(strip, 12, side, fill, fill->w / 2);
     std::vector<uint8_t> rgba(static_cast<size_t>(strip->w) * side * 4);
     for (int y = 0; y < side; ++y)
@@ -218,9 +220,9 @@ TEST_F(ToolkitPicture, EveryWidgetKindDrawnFromTheInterfaceKit) {
   std::vector<AREA> areas;
 
   // Panel first, so that it lies under everything drawn after it.
-  auto* panel = add(new QC_GUI_PANEL(1, kit("Message_back.png")), 790, 560);
-  panel->fSetSize(400, 300);
-  areas.push_back({"panel", 600, 420, 980, 700});
+  auto* panel = add(new QC_GUI_PANEL(1, kit("Message_back.png")), 790, 600);
+  panel->fSetSize(400, 260);
+  areas.push_back({"panel", 600, 480, 980, 720});
 
   title->fSetHotSpot(QETEC::TOP_LEFT);
   add(new QC_GUI_LABEL(2, title, kLabel), 40, 30);
@@ -256,10 +258,10 @@ TEST_F(ToolkitPicture, EveryWidgetKindDrawnFromTheInterfaceKit) {
   for (const char* name : {"Ok_middle.png", "Delete_middle.png", "nextbtn.png"})
     row->fAddControl(new QC_GUI_BUTTON5(0, kit(name)), QETEC::CENTER, 0);
   areas.push_back({"horizontal layout", 60, 430, 420, 470});
-  auto* column = add(new QC_GUI_VBOX_LAYOUT(13, 60, 240, true, QETEC::CENTER), 520, 220);
+  auto* column = add(new QC_GUI_VBOX_LAYOUT(13, 60, 240, true, QETEC::CENTER), 465, 250);
   for (const char* name : {"Time_icon.png", "Step_icon.png", "Money_icon.png", "Special_icon.png"})
     column->fAddControl(new QC_GUI_IMAGE(0, kit(name)), QETEC::CENTER, 0);
-  areas.push_back({"vertical layout", 505, 110, 535, 330});
+  areas.push_back({"vertical layout", 450, 140, 480, 360});
 
   QS_TEXTURE* strip13 = made(SliderStrip(13), "slider strip 13");
   auto* slider12 =
@@ -280,13 +282,13 @@ TEST_F(ToolkitPicture, EveryWidgetKindDrawnFromTheInterfaceKit) {
   pugi::xml_node listFontNode = listFont.child("font");
   list = add(new QC_GUI_LISTBOX(17, kit("ChangePlayerScreenTitle_select.png"), kit("Message_back.png"), strip13,
                                 &listFontNode, m_render->fTextureLoad((kFonts + "regular_0.png").c_str()), 1.5f),
-             760, 220);
-  list->fSetSize(300, 200);
+             740, 235);
   list->fSetCount(5);
   for (const char* item : {"Jade", "Honey", "Cinnabar", "Ebony", "Bamboo", "Plum blossom", "Pine"})
     list->fAddItem(item);
   list->fSetSliderDistance(4);
-  areas.push_back({"list box", 620, 130, 900, 310});
+  areas.push_back({"list box", 540, 100, 940, 370});
+  areas.push_back({"list box scroller", 970, 80, 1000, 390});
 
   // Some life: the check box checked, the text box focused with its caret, a list line selected.
   frame(320, 130);
@@ -295,8 +297,8 @@ TEST_F(ToolkitPicture, EveryWidgetKindDrawnFromTheInterfaceKit) {
   ASSERT_TRUE(box->fIsChecked());
   frame(300, 290, {QVK_LBUTTON});
   frame(300, 290, {}, {QVK_LBUTTON});
-  frame(760, 200);
-  frame(760, 200, {}, {QVK_DOWN});
+  frame(740, 200);
+  frame(740, 200, {}, {QVK_DOWN});
   frame(120, 130);  // hovering the quit button
 
   m_render->fSetClearColor(kClear);
