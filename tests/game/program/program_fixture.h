@@ -35,7 +35,7 @@ struct GAME_FILES {
   std::string splashTime = "0";         // seconds each splash shows
   bool splash = false;                  // one splash picture
   std::string profileTemplate = profile_test::kTwoPlayers;
-  std::vector<std::pair<std::string, std::string>> texts;  // further rows of "strings.xml"
+  std::vector<std::pair<std::string, std::string>> texts;  // rows of "strings.xml" before the font keys
 };
 
 inline void writeGame(const game_test::GameHarness& game, const GAME_FILES& files = {}) {
@@ -62,8 +62,9 @@ inline void writeGame(const game_test::GameHarness& game, const GAME_FILES& file
   if (!files.language.empty())
     game.write("data/localization/game.xml", R"(<game><lang value=")" + files.language + R"("/></game>)");
   if (files.strings) {
-    std::vector<std::pair<std::string, std::string>> rows = fontKeys();
-    rows.insert(rows.end(), files.texts.begin(), files.texts.end());
+    // The first row of a key wins: a test's rows come first.
+    std::vector<std::pair<std::string, std::string>> rows = files.texts;
+    for (const auto& row : fontKeys()) rows.push_back(row);
     game.write("data/localization/en/strings.xml", game_test::stringsTable(rows));
   } else {
     game.write("data/localization/en/readme.txt", "no strings");

@@ -19,6 +19,7 @@
 #include "game/MAHJONG_ENTRY.h"
 #include "game/MAHJONG_GAME_MANAGER.h"
 #include "game/MAHJONG_SOUNDS.h"
+#include "game/TROPHY.h"
 #include "platform/QAPP.h"
 #include "platform/QFILESYS.h"
 #include "platform/QINPUT.h"
@@ -164,6 +165,7 @@ GameHarness::~GameHarness() {
     _music = nullptr;
     _is_loaded = false;
     _prcnt = 0;
+    TROPHY::localmngr = nullptr;
   }
   m_font.reset();
   if (m_fontPage) qcRENDER->fTextureRelease(m_fontPage);
