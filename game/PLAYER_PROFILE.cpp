@@ -194,8 +194,11 @@ void Log(const std::string& line) {
   std::fflush(stderr);
 }
 
+// A template that does not parse gives an empty document.
 bool ParseTemplate(const std::string& template_text, pugi::xml_document* doc) {
-  return !template_text.empty() && doc->load_buffer(template_text.data(), template_text.size());
+  if (!template_text.empty() && doc->load_buffer(template_text.data(), template_text.size())) return true;
+  doc->reset();
+  return false;
 }
 
 }  // namespace
