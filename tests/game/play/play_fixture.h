@@ -116,6 +116,7 @@ struct PlayLevel {
     EXPECT_TRUE(board->LoadFromXML(name)) << board->GetLoadError();
     board->StartGame(1, 1);
     board->SetPairScoreFactor(1);
+    board->GetHud()->side_offset = 0;  // the start panel slides the HUD's sides in
     game.add([this] { update(); }, [this] {
       board->fRender(game.testFont(), nullptr);
       board->fRenderGUI(game.testFont());
