@@ -73,7 +73,8 @@ void MAHJONG_LAYOUT::fRender(QC_FONT* font, QC_SPRITE* pointsIcon) {
         }
       }
       // While the board slides the shade choice is frozen: the free flags of moving tiles mean nothing.
-      if (!sliding) overlay = tile->IsFree() ? nullptr : m_blockedShade;
+      // The free flag, not IsFree: a tile in flight was free when it left and is not shaded.
+      if (!sliding) overlay = tile->GetFreeFlag() ? nullptr : m_blockedShade;
       QC_SPRITE* body = tile->GetIsBonus() ? m_bonusBody : tile->GetIsSpecial() ? m_specialBody : m_body;
       tile->fRender(body, highlight, overlay);
       if (tile == m_selected && m_selectionFrame) m_selectionFrame->fRender(tile->GetFacePos(), 0, 1, 1);

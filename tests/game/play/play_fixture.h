@@ -108,6 +108,7 @@ struct PlayLevel {
   std::vector<int> eventPasses;
   bool running = true;  // stops the board's update after 100507, as the level play leaves then
   bool react = true;    // drop the tiles on 100504
+  QEL::QC_SPRITE* icon = nullptr;  // the points icon the board draws beside rising points
 
   explicit PlayLevel(GameHarness& harness, const std::string& name = "pk1lv1.xml") : game(harness) {
     profile = std::make_unique<PLAYER_PROFILE>((game.appData() / "player.xml").string(), L"Ann");
@@ -118,7 +119,7 @@ struct PlayLevel {
     board->SetPairScoreFactor(1);
     board->GetHud()->side_offset = 0;  // the start panel slides the HUD's sides in
     game.add([this] { update(); }, [this] {
-      board->fRender(game.testFont(), nullptr);
+      board->fRender(game.testFont(), icon);
       board->fRenderGUI(game.testFont());
     });
     EXPECT_TRUE(game.runUntil([this] { return !board->GetIsShowRunning(); }, 200)) << "the show ends";
