@@ -66,11 +66,10 @@ void MAHJONG_LAYOUT::fRender(QC_FONT* font, QC_SPRITE* pointsIcon) {
       }
       if (reveal && !tile->GetIsSpecial()) {
         if (layer > m_revealLayer) continue;
-        if (layer == m_revealLayer) {
-          tile->SetSpriteColor(int(uint32_t(m_revealAlpha) << 24 | 0xFFFFFFu));
-          for (QC_SPRITE* body : {m_body, m_bonusBody})
-            if (body) body->fSetColor(tile->GetSpriteColor());
-        }
+        if (layer == m_revealLayer) tile->SetSpriteColor(int(uint32_t(m_revealAlpha) << 24 | 0xFFFFFFu));
+        // The shared bodies keep this colour for the tiles drawn after.
+        for (QC_SPRITE* body : {m_body, m_bonusBody})
+          if (body) body->fSetColor(tile->GetSpriteColor());
       }
       // While the board slides the shade choice is frozen: the free flags of moving tiles mean nothing.
       // The free flag, not IsFree: a tile in flight was free when it left and is not shaded.

@@ -215,3 +215,37 @@ TEST(Show, LayersSlideInOneAfterAnotherAndAClickSpeedsUpTheLaterOnes) {
 
 }  // namespace
 }  // namespace play_test
+
+namespace play_test {
+namespace {
+
+TEST(EmptyBoard, StartsShowsHidesAndPlaysWithoutATile) {
+  SettingsScope settings;
+  GameHarness game;
+  fWritePlayData(game, fLevel({{6, 4, 0, 0}, {10, 4, 0, 0}}));
+  game.start();
+  PLAYER_PROFILE profile((game.appData() / "player.xml").string(), L"Ann");
+  MAHJONG_LAYOUT board("1", &profile, true, nullptr, nullptr);
+  EXPECT_FALSE(board.LoadFromXML("pk6lv20.xml")) << "a missing level";
+  board.StartGame(1, 1);  // an empty board is a legal board
+  EXPECT_FALSE(board.GetIsShowRunning());
+  board.StartHideRobot();
+  EXPECT_FALSE(board.GetIsHideRunning());
+  board.TossChips();
+  int events = 0;
+  game.add([&] {
+    board.UpdateShowRobot();
+    events += board.UpdateHideLvlRobot() ? 0 : 1;
+    board.UpdateEffects();
+    events += board.fUpdate();
+  }, [&] { board.fRender(game.testFont(), nullptr); });
+  game.step(10);
+  EXPECT_EQ(events, 0);
+  EXPECT_FALSE(board.GetShufflePending());
+  board.DropChipsOnLevelComplete();
+  game.step();
+  EXPECT_EQ(board.fUpdate(), LAYOUT_EVENT_BOARD_EMPTY);
+}
+
+}  // namespace
+}  // namespace play_test

@@ -194,3 +194,67 @@ TEST(Hud, ShuffleBonusFoundByIdAndNeverDividedByZero) {
 
 }  // namespace
 }  // namespace play_test
+
+namespace play_test {
+namespace {
+
+// Updates of 10 ms until the blur (fade 0.1 s, hold 0.1 s) stops.
+int fBlurUpdates(GAME_MENU& hud, int cycles) {
+  hud.SetBlur(0.1f, 0.1f, cycles);
+  hud.StartMultiplierBlur();
+  int n = 0;
+  while (hud.IsBlurRunning() && n < 1000) hud.UpdateEffects(0.01f), ++n;
+  return n;
+}
+
+TEST(Hud, BlurAndGlowRunAtLeastOneCycle) {
+  GameHarness game;
+  game.start();
+  GAME_MENU hud(nullptr);
+  const int one = fBlurUpdates(hud, 1);
+  EXPECT_GT(one, 35) << "fade in, hold, fade out, pause: about 0.4 s";
+  EXPECT_LT(one, 50);
+  EXPECT_EQ(fBlurUpdates(hud, 0), one);
+  EXPECT_EQ(fBlurUpdates(hud, -1), one);
+  EXPECT_NEAR(fBlurUpdates(hud, 2), 2 * one, 3);
+
+  for (int repetitions : {0, 1}) {
+    hud.SetGlow(1.2f, 0.1f, 0.1f, 0.1f, repetitions);
+    hud.bonus.fActivate();
+    int n = 0;
+    while (hud.bonus.glowRunning && n < 1000) hud.UpdateEffects(0.01f), ++n;
+    EXPECT_NEAR(n, 30, 2) << repetitions;
+  }
+}
+
+TEST(Reveal, SpecialTilesShownThenTheBoardFadesBackOnAClick) {
+  SettingsScope settings;
+  MAHJONG_CONSTS::GetInstance()->cheating = true;
+  GameHarness game;
+  fWritePlayData(game, fLevel({{6, 4, 0, 0}, {6, 4, 1, 1}, {14, 4, 0, 1}, {18, 4, 0, 0}, {6, 12, 0, 9, true},
+                               {10, 12, 0, 9, true}}));
+  game.start();
+  PlayLevel level(game);
+  MAHJONG_LAYOUT& board = *level.board;
+  board.SetPromptText(L"Click anywhere");
+  game.pressKey('S');
+  EXPECT_TRUE(board.GetRevealRunning());
+  EXPECT_FALSE(board.GetRevealShown());
+  // Two layers fade out, 0.1 s and a 0.05 s pause each.
+  ASSERT_TRUE(game.runUntil([&] { return board.GetRevealShown(); }, 60));
+  EXPECT_FALSE(board.GetRevealRunning());
+  game.step();
+  const game_test::DRAWN_TEXT* prompt = game.findText("Click anywhere");
+  ASSERT_NE(prompt, nullptr);
+  EXPECT_EQ(prompt->x, 512.0f);
+  EXPECT_EQ(prompt->y, 718.0f);
+  game.click(900, 700);  // a click anywhere on the board
+  EXPECT_TRUE(board.GetRevealRunning());
+  EXPECT_TRUE(board.GetRevealShown());
+  ASSERT_TRUE(game.runUntil([&] { return !board.GetRevealRunning() && !board.GetRevealShown(); }, 80));
+  game.step();
+  EXPECT_EQ(game.findText("Click anywhere"), nullptr);
+}
+
+}  // namespace
+}  // namespace play_test
