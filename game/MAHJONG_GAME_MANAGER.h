@@ -113,6 +113,7 @@ class MAHJONG_GAME_MANAGER {
     int32_t avgStars = 0;
     bool lockBreak = false;
     bool btnFlash = false;
+    std::string rankKey;  // the English title of that rank: locked-pack messages compare these
   };
   // The new-player name box: a message box with a one-line text entry.
   class SELECT_PLAYER_MSG_BOX : public BASE_MESSAGE_BOX {
@@ -405,6 +406,7 @@ class MAHJONG_GAME_MANAGER {
   QEL::QC_SPRITE* left_panel_strip = nullptr;  // "MainMenu_ButtonBack.png"
   QEL::QC_SPRITE* left_panel_top = nullptr;    // "MainMenu_UpLayer.png"
   std::wstring rank_display_name;  // the player's rank in the player's language
+  std::string rank_key;            // its English title, as the profile file's "ranks" names it
   bool rank_flash = false;
   bool left_panel_flag = false;
   float flashrank_scale = 0;
@@ -460,6 +462,7 @@ class MAHJONG_GAME_MANAGER {
   QEL::QC_SPRITE* star_sprite = nullptr;  // "star_active_passive.png", 2 frames
   QEL::QC_AUTOBUTTON5* level_buttons[20] = {};
   QEL::QS_TEXTURE* level_pictures[20] = {};
+  QEL::QC_SPRITE* level_thumbs[20] = {};  // drawn on level_pictures
   QEL::QC_AUTOBUTTON5* level_page_arrow = nullptr;
   int32_t level_page = 1;
   SLIDE_ROBOT level_page_slide;  // turns the level-button pages

@@ -295,7 +295,8 @@ void MAHJONG_GAME_MANAGER::CheckRankAndXP(bool announce) {
     rank_flash = true;
     flashrank_timer = 0;
   }
-  rank_display_name = rankNames[rank.attribute("title").value()];
+  rank_key = rank.attribute("title").value();
+  rank_display_name = rankNames[rank_key];
 }
 
 void MAHJONG_GAME_MANAGER::GlowPack(int32_t n) {
