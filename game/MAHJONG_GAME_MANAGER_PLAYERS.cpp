@@ -1,6 +1,7 @@
 // Player selection: the players of the profile file in rows, with add, delete and choose. The file is
 // changed only after it was read whole, and always written in one step, so a file that cannot be read
 // never loses its players to a save.
+#include <cstdlib>
 #include <pugixml.hpp>
 
 #include "framework/PRIMITIVES/QFONT.h"
@@ -130,6 +131,8 @@ void MAHJONG_GAME_MANAGER::UpdateSelectPlayer() {
       UnloadMenus();
       LoadMenus();
       SetUpSettings();
+      // The tile-set chooser shows the new player's choice, never the previous player's.
+      fOptions_SetCurrentTileset(std::atoi(profile->tileset.c_str()) - 1);
       counting = false;
       if (regular_font) regular_font->fSetHotSpot(QETEC::CENTER);
     }

@@ -1,4 +1,5 @@
 // The title screen and the new-player name box.
+#include <cstdlib>
 #include <pugixml.hpp>
 
 #include "framework/PRIMITIVES/QFONT.h"
@@ -240,6 +241,8 @@ int32_t MAHJONG_GAME_MANAGER::UpdateTitleScreen() {
     profile->template_xml = kept_template;
     UnloadMenus();
     LoadMenus();  // replaces the name box: name_box is read again below, never kept across this call
+    // The tile-set chooser shows the new player's choice, never the previous player's.
+    fOptions_SetCurrentTileset(std::atoi(profile->tileset.c_str()) - 1);
     counting = false;
     if (regular_font) regular_font->fSetHotSpot(QETEC::CENTER);
     if (bold_font) bold_font->fSetColor(MAHJONG_CONSTS::GetInstance()->color_player_name);
