@@ -90,6 +90,9 @@ void MAHJONG_GAME_MANAGER::UpdateGame() {
       UpdateTutorial(true);
       break;
     case LAYOUT_EVENT_LEVEL_WON:
+      // The tutorial ends with its level: no message over the flying tiles or the end panel, and
+      // nothing of it left to act on a board that is about to go.
+      tutorial_active = false;
       board->DropChipsOnLevelComplete();
       break;
     case LAYOUT_EVENT_NO_MOVES:

@@ -220,8 +220,7 @@ void MAHJONG_GAME_MANAGER::LevelComplete() {
   const QS_POINT size = ScreenSize();
   const MAHJONG_CONSTS* config = MAHJONG_CONSTS::GetInstance();
   if (money_icon) money_icon->fSetColor(0xFFFFFFFFu);
-  // The tutorial belongs to its level: nothing of it may outlive the board.
-  tutorial_active = false;
+  tutorial_active = false;  // never outlives its level (play already ended it when the level was won)
 
   if (profile && pack >= 1 && pack <= PLAYER_PROFILE::PACKS && level >= 1 && level <= PLAYER_PROFILE::LEVELS_PER_PACK) {
     const int index = (pack - 1) * PLAYER_PROFILE::LEVELS_PER_PACK + level;  // the next entry, 0-based

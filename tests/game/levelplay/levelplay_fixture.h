@@ -127,9 +127,11 @@ struct LevelPlayer {
     game.click(static_cast<int>(at.x), static_cast<int>(at.y));
     return game.runUntil([&] { return m()->game_state == GAME_STATE_START_LEVEL; }, 300) && panelSettled();
   }
+  // The panel stands, and the tutorial's first message (shown in the next update) has arrived.
   bool panelSettled() {
-    return game.runUntil(
-        [&] { return m()->start_panel_shown && !m()->panel_slide.isActive() && !m()->tutorial_slide.active; }, 300);
+    if (!game.runUntil([&] { return m()->start_panel_shown && !m()->panel_slide.isActive(); }, 300)) return false;
+    game.step();
+    return game.runUntil([&] { return !m()->tutorial_slide.active; }, 300);
   }
   // Enter on the start-level panel; true once the level is in play.
   bool startPlay() {
