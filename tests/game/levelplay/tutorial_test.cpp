@@ -62,61 +62,6 @@ struct TUTORIAL : ::testing::Test {
     ASSERT_TRUE(player.toLevelButtons());
     ASSERT_TRUE(player.openLevel(1));
   }
-  MAHJONG_CHIP* tileAt(const QEL::QS_VECTOR2& at) const {
-    for (MAHJONG_CHIP* t : m->board->GetTiles())
-      if (!t->GetIsDying() && t->GetPos().x == at.x && t->GetPos().y == at.y) return t;
-    return nullptr;
-  }
-  // The pair the tutorial frames while both its tiles are there and free, else the first free pair.
-  std::vector<MAHJONG_CHIP*> pairToTake() const {
-    if (m->tutorial_active && m->arrow_points.size() == 2 && m->frame_points.size() == 2) {
-      MAHJONG_CHIP* a = tileAt(m->arrow_points[0]);
-      MAHJONG_CHIP* b = tileAt(m->arrow_points[1]);
-      if (a && b && a->IsFree() && b->IsFree()) return {a, b};
-    }
-    for (MAHJONG_CHIP* a : m->board->GetTiles())
-      for (MAHJONG_CHIP* b : m->board->GetTiles())
-        if (a != b && a->IsFree() && b->IsFree() && a->IsPairFor(b)) return {a, b};
-    return {};
-  }
-  bool settled() const {
-    if (!m->board || m->tutorial_slide.active || m->board->GetIsHideRunning() || m->board->GetIsShowRunning())
-      return false;
-    for (const MAHJONG_CHIP* t : m->board->GetTiles())
-      if (t->GetIsDying()) return false;
-    return true;
-  }
-  // Does what the current message asks, or takes a free pair; false when nothing can be done.
-  bool act() {
-    if (!game.runUntil([this] { return settled() || m->game_state != GAME_STATE_LEVEL; }, 600)) return false;
-    if (m->game_state != GAME_STATE_LEVEL) return true;
-    const int itemY = 768 - GAME_MENU::ITEM_BOTTOM_GAP;
-    if (m->tutorial_active && m->tutorial_step == 3 && m->tutorial_mask_pos.y < 768) {
-      game.click(60, itemY);
-      return true;
-    }
-    if (m->tutorial_active && m->tutorial_step == 7 && m->tutorial_mask_pos.y < 768) {
-      game.click(1024 - 60, itemY);
-      return true;
-    }
-    const std::vector<MAHJONG_CHIP*> pair = pairToTake();
-    if (pair.empty()) return false;
-    for (MAHJONG_CHIP* t : pair) {
-      const QEL::QS_VECTOR2 at = t->GetBodyPos();
-      player.clickAt(static_cast<int>(at.x), static_cast<int>(at.y));
-    }
-    return true;
-  }
-  // Plays until the level is won (state 10) or `stop` holds.
-  bool playUntil(const std::function<bool()>& stop, int actions = 60) {
-    for (int n = 0; n < actions; ++n) {
-      if (stop()) return true;
-      if (m->game_state == GAME_STATE_END_LEVEL) return stop();
-      if (!act()) return false;
-      game.step();
-    }
-    return stop();
-  }
   void skipAndConfirm() {
     game.click(131, 659);
     ASSERT_TRUE(game.runUntil([this] { return m->general_box->fIsShowYN() && !m->general_box->slide.isActive(); }, 300));
@@ -147,7 +92,7 @@ TEST_F(TUTORIAL, TenMessagesInOrderThenTheLevelIsWonAndTheFlagSaved) {
     if (m->tutorial_step == 3) allBlockedAtThree = !any;
     if (m->tutorial_step == 7) allBlockedAtSeven = !any;
   });
-  ASSERT_TRUE(playUntil([&] { return m->game_state == GAME_STATE_END_LEVEL; }, 80));
+  ASSERT_TRUE(player.playUntil([&] { return m->game_state == GAME_STATE_END_LEVEL; }, 80));
   EXPECT_EQ(steps, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
   EXPECT_TRUE(allBlockedAtThree);
   EXPECT_TRUE(allBlockedAtSeven);
@@ -181,14 +126,14 @@ TEST_F(TUTORIAL, SkippingAsksThenSavesTheFlagAndFreesTheTiles) {
   PLAYER_PROFILE saved(m->profile_path, L"");
   EXPECT_FALSE(saved.tutorial_show);
   // Play goes on without messages to the end of the level.
-  ASSERT_TRUE(playUntil([&] { return m->game_state == GAME_STATE_END_LEVEL; }, 80));
+  ASSERT_TRUE(player.playUntil([&] { return m->game_state == GAME_STATE_END_LEVEL; }, 80));
   EXPECT_EQ(steps.back(), 2);
 }
 
 TEST_F(TUTORIAL, ALevelWonAtTheNinthMessageEndsTheTutorialAndASkipClickLaterTouchesNoBoard) {
   start(false);
   ASSERT_TRUE(player.startPlay());
-  ASSERT_TRUE(playUntil([&] { return m->game_state == GAME_STATE_END_LEVEL; }, 80));
+  ASSERT_TRUE(player.playUntil([&] { return m->game_state == GAME_STATE_END_LEVEL; }, 80));
   // Message 9's special pair won the level; message 10 came up while that pair flew, and the win
   // ended the tutorial before the end panel.
   EXPECT_EQ(steps.back(), 10);

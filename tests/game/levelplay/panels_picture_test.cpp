@@ -1,0 +1,54 @@
+// The start-level and end-level panels as a player sees them: the program itself on the plain build's
+// data set, drawn through OpenGL, read back and kept as PNG files in <build>/tests/pictures/. Skipped
+// where the data set was not built.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "game/MAHJONG_GAME_MANAGER.h"
+#include "game/PLAYER_PROFILE.h"
+#include "game/levelplay/levelplay_fixture.h"
+
+using game_test::GameHarness;
+using game_test::PICTURE;
+using namespace levelplay_test;
+
+namespace {
+
+std::filesystem::path output(const std::string& name) {
+  return std::filesystem::path(QEL_TEST_BINARY_DIR) / "tests" / "pictures" / name;
+}
+
+// Pixels in the rectangle that differ from the colour at its top-left corner.
+int varied(const PICTURE& picture, int left, int top, int width, int height) {
+  int count = 0;
+  for (int y = top; y < top + height; ++y)
+    for (int x = left; x < left + width; ++x) count += picture.at(x, y) != picture.at(left, top);
+  return count;
+}
+
+TEST(LEVEL_PANELS, TheStartAndEndPanelsOfTheFirstLevel) {
+  GameHarness game{{.realData = true, .stepMs = 20, .openGl = true}};
+  if (!game.usesRealData()) GTEST_SKIP() << "no data set in this build";
+  game.startGame();
+  ASSERT_TRUE(game.runUntilLoaded(400));
+  MAHJONG_GAME_MANAGER* m = game.manager();
+  ASSERT_NE(m->profile, nullptr);
+  m->profile->tutorial_show = false;
+  LevelPlayer player(game);
+  ASSERT_TRUE(player.toLevelButtons());
+  ASSERT_TRUE(player.openLevel(1));
+  const PICTURE start = game.capture(output("start_level_panel.png"));
+  ASSERT_EQ(start.width, 1024);
+  const QEL::QS_VECTOR2 panel = m->start_panel_back->fGetPos();
+  EXPECT_GT(varied(start, static_cast<int>(panel.x) - 150, static_cast<int>(panel.y) - 60, 300, 150), 500)
+      << "the goal lines";
+  ASSERT_TRUE(player.startPlay());
+  ASSERT_TRUE(player.playUntil([&] { return m->game_state == GAME_STATE_END_LEVEL; }, 80));
+  ASSERT_TRUE(game.runUntil([&] { return !m->panel_slide.isActive(); }, 400));
+  game.step(40);
+  const PICTURE end = game.capture(output("end_level_panel.png"));
+  EXPECT_GT(varied(end, 512 - 150, 384 - 160, 300, 300), 500) << "the results and scores";
+}
+
+}  // namespace
