@@ -90,17 +90,24 @@ TEST_F(PLAYTHROUGH, FromTheLevelButtonToTheEndPanelAndBackWithTheProfileBooked) 
 struct TASK_CASE {
   const char* name;
   std::string tasks;
-  int stars;
+  int stars;  // booked in the profile
   float xp;
   const char* sound;
   bool task1;
+  bool task2;
+  int reached;  // the star the wobble ends on
 };
 
 TEST_F(PLAYTHROUGH, AMetTaskLightsTheSecondStarOnThePanelAsInTheProfile) {
   const TASK_CASE cases[] = {
-      {"money 60 met by 65", R"(<extratask1 type="money" val="60"/>)", 2, 2, "level_good.ogg", true},
-      {"money 70 missed", R"(<extratask1 type="money" val="70"/>)", 1, 1, "level_normal.ogg", false},
-      {"one move allowed, one made", R"(<extratask1 type="moves" val="1"/>)", 2, 2, "level_good.ogg", true},
+      {"money 60 met by 65", R"(<extratask1 type="money" val="60"/>)", 2, 2, "level_good.ogg", true, false, 2},
+      {"money 70 missed", R"(<extratask1 type="money" val="70"/>)", 1, 1, "level_normal.ogg", false, false, 1},
+      {"one move allowed, one made", R"(<extratask1 type="moves" val="1"/>)", 2, 2, "level_good.ogg", true, false, 2},
+      // The wobble goes from the first star straight to the third; the second stays dim.
+      {"money missed, moves met", R"(<extratask1 type="money" val="70"/><extratask2 type="moves" val="1"/>)", 2, 2,
+       "level_good.ogg", false, true, 3},
+      {"both met", R"(<extratask1 type="money" val="65"/><extratask2 type="moves" val="1"/>)", 3, 3,
+       "level_excellent.ogg", true, true, 3},
   };
   for (const TASK_CASE& c : cases) {
     SCOPED_TRACE(c.name);
@@ -113,15 +120,43 @@ TEST_F(PLAYTHROUGH, AMetTaskLightsTheSecondStarOnThePanelAsInTheProfile) {
     ASSERT_TRUE(p.playThrough());
     ASSERT_TRUE(p.state(GAME_STATE_END_LEVEL));
     EXPECT_EQ(m->task1_done, c.task1);
+    EXPECT_EQ(m->task2_done, c.task2);
     EXPECT_EQ(countOf(one.sounds(), c.sound), 1);
+    // The stars stand at x 632 below each other, 45 apart for each task the level has, and come in
+    // with the panel.
+    const float y1 = m->end_panel_back->fGetPos().y - 140;
+    EXPECT_EQ(m->star_nodes[0]->position.x, 632);
+    EXPECT_EQ(m->star_nodes[0]->position.y, y1);
+    EXPECT_EQ(m->star_nodes[1]->position.y, y1 + 45);
+    EXPECT_EQ(m->star_nodes[2]->position.y, c.task2 || c.reached == 3 ? y1 + 90 : y1 + 45);
     PLAYER_PROFILE saved(m->profile_path, L"");
     EXPECT_EQ(saved.levels[0][0], c.stars);
     EXPECT_FLOAT_EQ(saved.XP, c.xp);
     // The wobble reaches the second star only when the task was met; no frame needs to be drawn.
-    ASSERT_TRUE(one.runUntil([&] { return m->stars_reached == c.stars; }, 400));
+    ASSERT_TRUE(one.runUntil([&] { return m->stars_reached == c.reached; }, 400));
     one.step(100);
-    EXPECT_EQ(m->stars_reached, c.stars);
+    EXPECT_EQ(m->stars_reached, c.reached);
+    EXPECT_EQ(m->star_nodes[0]->position.y, 384 - 140);
   }
+}
+
+TEST_F(PLAYTHROUGH, AfterTheLastLevelOfAPackOkLeadsToThePacksThroughTheDarkScreen) {
+  start(levelFile(fourInARow()));
+  MAHJONG_GAME_MANAGER* m = game.manager();
+  ASSERT_TRUE(player.playThrough());
+  ASSERT_TRUE(player.state(GAME_STATE_END_LEVEL));
+  ASSERT_TRUE(game.runUntil([&] { return !m->panel_slide.isActive(); }, 300));
+  m->level = 20;
+  game.pressKey(QVK_ESCAPE);
+  EXPECT_EQ(m->next_state, GAME_STATE_PACKS);
+  EXPECT_TRUE(m->levels_to_glow.empty());
+  // The screen goes black over the level, then the packs screen comes while it clears.
+  ASSERT_TRUE(game.runUntil([&] { return m->screen_fade.active && m->screen_fade.fade_in; }, 400));
+  EXPECT_EQ(m->game_state, GAME_STATE_END_LEVEL);
+  ASSERT_TRUE(player.state(GAME_STATE_PACKS));
+  EXPECT_TRUE(m->screen_fade.active);
+  EXPECT_FALSE(m->screen_fade.fade_in);
+  EXPECT_EQ(m->board, nullptr);
 }
 
 TEST_F(PLAYTHROUGH, TheGoalLinesFollowTheirTextsAndEqualTextsShowOnce) {
