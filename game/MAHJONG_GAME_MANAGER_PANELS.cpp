@@ -53,7 +53,7 @@ void sMoveY(QC_AUTOBUTTON5* button, float d) {
 
 void sMakeIcon(QC_SPRITE*& icon, const char* picture) {
   delete icon;
-  icon = new QC_SPRITE(picture);
+  icon = new QC_SPRITE(qcGAME->fResGetImage(picture));
 }
 
 std::wstring sTaskValueText(TASK_TYPE type, int value) {
@@ -78,10 +78,10 @@ void MAHJONG_GAME_MANAGER::LoadStartLevelScreen() {
   }
   if (!start_panel_back || !play_button) {
     if (!start_panel_back) {
-      start_panel_back = new QC_SPRITE("FinishPanel_back.png");
+      start_panel_back = new QC_SPRITE(qcGAME->fResGetImage("FinishPanel_back.png"));
       start_panel_back->fSetPos(static_cast<float>(size.x / 2), static_cast<float>(size.y / 2 - 500), 0);
     }
-    if (!play_button) play_button = new QC_AUTOBUTTON5("Ok_middle.png", nullptr, UI_CIRCLE, 0, 0);
+    if (!play_button) play_button = new QC_AUTOBUTTON5(qcGAME->fResGetImage("Ok_middle.png"), nullptr, UI_CIRCLE, 0, 0);
   }
   const QS_VECTOR2 at = start_panel_back->fGetPos();
   play_button->fSetPos(static_cast<float>(size.x / 2), at.y + start_panel_back->fGetHeight() / 2 - 10 - 35 + 21);
@@ -240,7 +240,7 @@ void MAHJONG_GAME_MANAGER::LevelComplete() {
   glow_timer = 0;
 
   if (!end_panel_back) {
-    end_panel_back = new QC_SPRITE("ChangePlayerScreenTitle_back.png");
+    end_panel_back = new QC_SPRITE(qcGAME->fResGetImage("ChangePlayerScreenTitle_back.png"));
     end_panel_back->fSetPos(static_cast<float>(size.x / 2), static_cast<float>(config->panel_offscreen_y), 0);
   }
   const float panelY = end_panel_back->fGetPos().y;
@@ -259,10 +259,10 @@ void MAHJONG_GAME_MANAGER::LevelComplete() {
   star_blob = new QC_BOT_BLOB(star_nodes[0], blob_duration, blob_amplitude, blob_frequency, blob_decay, 1, 1,
                               blob_delay, false);
 
-  if (!play_button) play_button = new QC_AUTOBUTTON5("Ok_middle.png", nullptr, UI_CIRCLE, 0, 0);
+  if (!play_button) play_button = new QC_AUTOBUTTON5(qcGAME->fResGetImage("Ok_middle.png"), nullptr, UI_CIRCLE, 0, 0);
   end_ok_button = play_button;
   end_ok_button->fSetPos(static_cast<float>(size.x / 2), panelY + 225 + 31);
-  if (!comics_next_button) comics_next_button = new QC_AUTOBUTTON5("nextbtn.png", nullptr, UI_CIRCLE, 0, 0);
+  if (!comics_next_button) comics_next_button = new QC_AUTOBUTTON5(qcGAME->fResGetImage("nextbtn.png"), nullptr, UI_CIRCLE, 0, 0);
   comics_next_button->fSetPos(static_cast<float>(size.x / 2 + 45), end_ok_button->fGetPos().y);
   if (panel_backdrop) screen_fade.Start(panel_backdrop, _fade_in_out_time, true);
   panel_slide.Start(panelY, static_cast<float>(size.y / 2), _fade_in_out_time);
@@ -377,13 +377,14 @@ void MAHJONG_GAME_MANAGER::RenderEndLevelScreen() {
     stroke_font->Render(x, y, std::to_string(level_specials).c_str());
   }
   if (special_icon) special_icon->fRender(x - 100, y, 0, 1, 1);
-  const auto star = [&](int n, bool lit) {
-    const QS_TRANSFORM3* node = star_nodes[n];
-    if (!star_sprite || !node) return;
-    star_sprite->fSetFrame(2, 1, lit ? 0 : 1);
-    star_sprite->fRender(node->position.x, node->position.y, 0, node->scale.x, node->scale.y);
+  // The stars are drawn after the texts: a star drawn at its wobbling node's scale left the texts
+  // that followed it invisible.
+  bool lit[3] = {true, false, false};
+  bool shown[3] = {true, false, false};
+  const auto star = [&](int n, bool on) {
+    shown[n] = true;
+    lit[n] = on;
   };
-  star(0, true);
   const GAME_MENU* hud = board ? board->GetHud() : nullptr;
   for (int n = 0; n < 2 && board; ++n) {
     const int value = board->GetTaskValue(n);
@@ -423,6 +424,12 @@ void MAHJONG_GAME_MANAGER::RenderEndLevelScreen() {
     regular_font->Render(x, y, endlvl_current_score.c_str());
     y += 20;
     regular_font->Render(x, y, FormatText(endlvl_score, current_score).c_str());
+  }
+  for (int n = 0; n < 3; ++n) {
+    const QS_TRANSFORM3* node = star_nodes[n];
+    if (!shown[n] || !star_sprite || !node) continue;
+    star_sprite->fSetFrame(2, 1, lit[n] ? 0 : 1);
+    star_sprite->fRender(node->position.x, node->position.y, 0, node->scale.x, node->scale.y);
   }
   end_ok_button->fRender();
   if ((next_state == GAME_STATE_END_COMICS || next_state == GAME_STATE_PACKS) && screen_mask) screen_mask->fRender();

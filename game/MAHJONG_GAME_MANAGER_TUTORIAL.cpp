@@ -48,17 +48,17 @@ void MAHJONG_GAME_MANAGER::LoadTutorial() {
   tutorial_slide.Stop();
 
   delete tutorial_mask;
-  tutorial_mask = new QC_SPRITE("black_mask.png");
+  tutorial_mask = new QC_SPRITE(qcGAME->fResGetImage("black_mask.png"));
   const int lineHeight = regular_font ? regular_font->fGetLineHeight() : 0;
   tutorial_mask->fSetSize(static_cast<float>(size.x), static_cast<float>(3 * lineHeight));
   tutorial_mask->fSetColor(0x7FFFFFFFu);
   delete tutorial_arrow;
-  tutorial_arrow = new QC_SPRITE("arrow_tutorial.png");
+  tutorial_arrow = new QC_SPRITE(qcGAME->fResGetImage("arrow_tutorial.png"));
   tutorial_arrow->fCalculateHotSpot(QETEC::TOP_LEFT, 0, 0);
   delete tutorial_skip_button;
-  tutorial_skip_button = new QC_AUTOBUTTON5("DeleteButton_smoll.png", nullptr, UI_CIRCLE, 0, 0);
+  tutorial_skip_button = new QC_AUTOBUTTON5(qcGAME->fResGetImage("DeleteButton_smoll.png"), nullptr, UI_CIRCLE, 0, 0);
   tutorial_skip_button->fSetSize(30, 30, QETEC::CENTER);
-  if (!hint_frame) hint_frame = new QC_SPRITE("board.png");
+  if (!hint_frame) hint_frame = new QC_SPRITE(qcGAME->fResGetImage("board.png"));
   hint_frame->fSetSize(static_cast<float>(6 * _chip_offset_x + _layout_chip_width),
                        static_cast<float>(4 * _chip_offset_y + _layout_chip_height));
 

@@ -19,11 +19,14 @@ std::filesystem::path output(const std::string& name) {
   return std::filesystem::path(QEL_TEST_BINARY_DIR) / "tests" / "pictures" / name;
 }
 
-// Pixels in the rectangle that differ from the colour at its top-left corner.
-int varied(const PICTURE& picture, int left, int top, int width, int height) {
+// Pixels in the rectangle as dark as the panels' text colour (the paper is light).
+int dark(const PICTURE& picture, int left, int top, int width, int height) {
   int count = 0;
   for (int y = top; y < top + height; ++y)
-    for (int x = left; x < left + width; ++x) count += picture.at(x, y) != picture.at(left, top);
+    for (int x = left; x < left + width; ++x) {
+      const uint32_t c = picture.at(x, y);
+      count += ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 250;
+    }
   return count;
 }
 
@@ -41,14 +44,17 @@ TEST(LEVEL_PANELS, TheStartAndEndPanelsOfTheFirstLevel) {
   const PICTURE start = game.capture(output("start_level_panel.png"));
   ASSERT_EQ(start.width, 1024);
   const QEL::QS_VECTOR2 panel = m->start_panel_back->fGetPos();
-  EXPECT_GT(varied(start, static_cast<int>(panel.x) - 150, static_cast<int>(panel.y) - 60, 300, 150), 500)
+  EXPECT_GT(dark(start, static_cast<int>(panel.x) - 120, static_cast<int>(panel.y) - 50, 240, 120), 300)
       << "the goal lines";
   ASSERT_TRUE(player.startPlay());
   ASSERT_TRUE(player.playUntil([&] { return m->game_state == GAME_STATE_END_LEVEL; }, 80));
   ASSERT_TRUE(game.runUntil([&] { return !m->panel_slide.isActive(); }, 400));
-  game.step(40);
+  // Both tasks of the first level are met when it is played straight through: three stars.
+  ASSERT_TRUE(game.runUntil([&] { return m->stars_reached == 3; }, 400));
+  game.step(20);
   const PICTURE end = game.capture(output("end_level_panel.png"));
-  EXPECT_GT(varied(end, 512 - 150, 384 - 160, 300, 300), 500) << "the results and scores";
+  EXPECT_GT(dark(end, 512 - 60, 384 + 20, 120, 110), 100) << "the best and current scores";
+  EXPECT_GT(dark(end, 512 - 60, 384 - 160, 120, 110), 300) << "the result lines";
 }
 
 }  // namespace
