@@ -1,6 +1,6 @@
 // The start-level and end-level panels as a player sees them: the program itself on the plain build's
 // data set, drawn through OpenGL, read back and kept as PNG files in <build>/tests/pictures/. Skipped
-// where the data set was not built.
+// where the data set was not built. A program of its own: a fresh process draws with fresh fonts.
 #include <gtest/gtest.h>
 
 #include <filesystem>
