@@ -36,7 +36,6 @@ class QC_BOT_BLOB;
 class QC_FONT;
 class QC_GUI_LINEBOX;
 class QC_LOCALIZATION_MANAGER;
-class QC_PARTICLE_SYSTEM_EX;
 class QC_SPRITE;
 struct QS_RENDER_TARGET;
 struct QS_TEXTURE;
@@ -44,6 +43,7 @@ struct QS_TRANSFORM3;
 }  // namespace QEL
 class MAHJONG_CHIP;
 class PLAYER_PROFILE;
+class QC_PARTICLE_SYSTEM_EX;  // the engine declares it outside QEL
 class SLIDER;
 class TROPHY;
 
@@ -113,6 +113,7 @@ class MAHJONG_GAME_MANAGER {
     int32_t avgStars = 0;
     bool lockBreak = false;
     bool btnFlash = false;
+    std::string rankKey;  // the English title of that rank: locked-pack messages compare these
   };
   // The new-player name box: a message box with a one-line text entry.
   class SELECT_PLAYER_MSG_BOX : public BASE_MESSAGE_BOX {
@@ -344,10 +345,10 @@ class MAHJONG_GAME_MANAGER {
   int32_t comics_page = 1;
   QEL::QS_TEXTURE* comics_second_picture = nullptr;  // "Comic1-2.jpg"
   QEL::QC_SPRITE* screen_mask = nullptr;             // full-screen "black_mask.png"
-  std::vector<QEL::QC_PARTICLE_SYSTEM_EX*> comics_particles;
+  std::vector<QC_PARTICLE_SYSTEM_EX*> comics_particles;
 
   // Title screen.
-  std::vector<QEL::QC_PARTICLE_SYSTEM_EX*> title_particles;
+  std::vector<QC_PARTICLE_SYSTEM_EX*> title_particles;
   QEL::QC_SPRITE* title_background = nullptr;    // "title_screen.jpg"
   QEL::QC_SPRITE* title_button_panel = nullptr;  // "TitleScreenButtun_back.png"
   QEL::QC_SPRITE* title_logo = nullptr;          // "logo.png"
@@ -402,7 +403,10 @@ class MAHJONG_GAME_MANAGER {
   QEL::QC_SPRITE* xp_bar_back = nullptr;
   QEL::QC_SPRITE* rank_sprite = nullptr;
   QEL::QC_SPRITE* left_panel_extra = nullptr;
+  QEL::QC_SPRITE* left_panel_strip = nullptr;  // "MainMenu_ButtonBack.png"
+  QEL::QC_SPRITE* left_panel_top = nullptr;    // "MainMenu_UpLayer.png"
   std::wstring rank_display_name;  // the player's rank in the player's language
+  std::string rank_key;            // its English title, as the profile file's "ranks" names it
   bool rank_flash = false;
   bool left_panel_flag = false;
   float flashrank_scale = 0;
@@ -458,8 +462,10 @@ class MAHJONG_GAME_MANAGER {
   QEL::QC_SPRITE* star_sprite = nullptr;  // "star_active_passive.png", 2 frames
   QEL::QC_AUTOBUTTON5* level_buttons[20] = {};
   QEL::QS_TEXTURE* level_pictures[20] = {};
+  QEL::QC_SPRITE* level_thumbs[20] = {};  // drawn on level_pictures
   QEL::QC_AUTOBUTTON5* level_page_arrow = nullptr;
   int32_t level_page = 1;
+  SLIDE_ROBOT level_page_slide;  // turns the level-button pages
   std::wstring level_page_caption;
 
   QEL::QC_FONT* regular_font = nullptr;

@@ -171,6 +171,10 @@ class MAHJONG_LAYOUT {
   int GetMultiplierProgress() const { return m_multiplierProgress; }
   void SetMultiplierProgress(int progress) { m_multiplierProgress = progress; }
   int GetBestMultiplier() const { return m_bestMultiplier; }
+  // Progress per multiplier step ("multi_incr_ap").
+  int GetMultiplierStep() const { return m_multiplierStep; }
+  // Whether extra task n (0 or 1) was met when the level was won, as the stars were booked.
+  bool GetTaskMet(int n) const { return m_taskMet[n & 1]; }
   int GetAvailableMoves() const { return m_availableMoves; }
   void SetAvailableMoves(int moves) { m_availableMoves = moves; }
   bool GetShuffleUsable() const { return m_shuffleUsable; }
@@ -243,6 +247,7 @@ class MAHJONG_LAYOUT {
   int m_bestMultiplier = 0;
   TASK_TYPE m_taskType[2] = {TASK_NONE, TASK_NONE};
   int m_taskValue[2] = {0, 0};
+  bool m_taskMet[2] = {false, false};
   int m_pack = 0;
   int m_level = 0;
   int m_multiplierProgress = 0;

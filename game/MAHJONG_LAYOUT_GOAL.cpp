@@ -29,13 +29,15 @@ void MAHJONG_LAYOUT::OnLevelCompleteEvent() {
   m_elapsed = std::round(m_elapsed);
   for (int n = 0; n < 2; ++n) {
     const int value = m_taskValue[n];
+    m_taskMet[n] = false;
     if (value == 0) continue;
     switch (m_taskType[n]) {
-      case TASK_MONEY: stars += value <= score; break;
-      case TASK_MOVES: stars += value >= m_movesMade; break;
-      case TASK_TIME: stars += float(value) >= m_elapsed; break;
+      case TASK_MONEY: m_taskMet[n] = value <= score; break;
+      case TASK_MOVES: m_taskMet[n] = value >= m_movesMade; break;
+      case TASK_TIME: m_taskMet[n] = float(value) >= m_elapsed; break;
       default: break;
     }
+    stars += m_taskMet[n];
   }
   if (m_profile && m_pack >= 1 && m_pack <= PLAYER_PROFILE::PACKS && m_level >= 1 &&
       m_level <= PLAYER_PROFILE::LEVELS_PER_PACK) {

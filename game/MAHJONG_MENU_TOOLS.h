@@ -1,0 +1,26 @@
+#pragma once
+// Small steps the menu screens share: whole-pixel literal text, effects by name, and the profile file
+// read and written as a document.
+#include <string>
+
+namespace QEL {
+class QC_FONT;
+}
+namespace pugi {
+class xml_document;
+}
+
+namespace menus {
+
+// Plays an effect of the sound bank; nothing when the bank is missing.
+void Play(const char* name);
+
+// Draws `text` as it stands (never as a format) at the truncated position; nothing without a font.
+void DrawText(QEL::QC_FONT* font, float x, float y, const std::wstring& text);
+
+// Reads the profile file into `doc`; false (and `doc` empty) when it is missing or does not parse.
+bool ReadProfile(const std::string& path, pugi::xml_document* doc);
+// Writes `doc` over the profile file in one step, as every save writes it; false when it failed.
+bool WriteProfile(const std::string& path, const pugi::xml_document& doc);
+
+}  // namespace menus

@@ -1,0 +1,213 @@
+#pragma once
+// A loaded game with a small hand-made level 1 of pack 1 on a 48 x 64 tile set with 4-pixel layer
+// offsets (board origin (30, 19)), the scores of pack 1 and every text the level screens draw, and
+// the steps a player takes from the level buttons through the panels and the board.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "framework/gui/QAUTOBUTTON.h"
+#include "game/GAME_MENU.h"
+#include "game/MAHJONG_CHIP.h"
+#include "game/MAHJONG_GAME_MANAGER.h"
+#include "game/PLAYER_PROFILE.h"
+#include "game/program/program_fixture.h"
+#include "platform/QVKEYS.h"
+
+using QEL::QVK_ESCAPE;
+using QEL::QVK_RETURN;
+
+namespace levelplay_test {
+
+// One player with nothing earned yet; her shuffle is charged at a level's start when `shuffleCharged`.
+inline std::string onePlayer(bool shuffleCharged = false, bool tutorial = false) {
+  return std::string("<?xml version=\"1.0\"?>\n<lastplayer lpname=\"Ann\" />\n") +
+         "<packs>\n\t<pack id=\"1\" name=\"Flourishing Lotus\" rank=\"Candidate\" price=\"0\" />\n</packs>\n"
+         "<ranks>\n\t<rank title=\"Candidate\" xp=\"0\" />\n</ranks>\n"
+         "<player name=\"Ann\" totalscore=\"0\" tileset=\"2\" money=\"0\" XP=\"0\" rank=\"0\" ability_slots=\"1\""
+         " bonus_slots=\"1\" totaltilesremoved=\"0\" totalbonusused=\"0\" custom_cursor=\"false\" full_screen=\"false\""
+         " sound_volume=\"0.5\" music_volume=\"0.5\" seen_start_comics=\"true\" DoTilesShadowing=\"false\""
+         " seen_end_comics=\"false\" tutorial_show=\"" +
+         (tutorial ? "true" : "false") +
+         "\" show_shop_msg=\"false\" lastlevel=\"1\" lastpack=\"1\" sessionscount=\"1\">\n"
+         "\t<bonuses slot1=\"2\" slot2=\"0\" slot3=\"0\">\n"
+         "\t\t<bonus name=\"allclickable\" id=\"1\" recover=\"10\" impr=\"0\" set=\"0\" />\n"
+         "\t\t<bonus name=\"tosschips\" id=\"2\" recover=\"10\" impr=\"0\" set=\"" +
+         (shuffleCharged ? "1" : "0") +
+         "\" />\n"
+         "\t</bonuses>\n"
+         "\t<abilities slot1=\"0\" slot2=\"0\" slot3=\"0\" />\n"
+         "\t<trophies />\n\t<packs id1=\"\" />\n\t<levels />\n</player>\n";
+}
+
+// One tile of a level file, in half-tile units.
+struct TILE {
+  int posx, posy, layer, type;
+  bool special = false;
+  bool bonus = false;
+};
+
+inline std::string levelFile(const std::vector<TILE>& tiles, const std::string& tasks = "") {
+  std::string xml = "<tiles specsTotal=\"0\" tilesDistance=\"0\">";
+  for (const TILE& t : tiles) {
+    xml += "<tile posx=\"" + std::to_string(t.posx) + "\" posy=\"" + std::to_string(t.posy) + "\" level=\"" +
+           std::to_string(t.layer) + "\" type=\"" + std::to_string(t.type) + "\" fixed=\"true\"";
+    if (t.special) xml += " isspecial=\"true\"";
+    if (t.bonus) xml += " isbonus=\"true\"";
+    xml += "/>";
+  }
+  return xml + "</tiles><suits digits=\"true\" dots=\"true\"/>" + tasks;
+}
+
+// Four tiles in a row at screen x 126, 174, 222, 270 and y 211: the outer two are a special pair.
+inline std::vector<TILE> fourInARow() {
+  return {{4, 6, 0, 0, true}, {6, 6, 0, 1}, {8, 6, 0, 1}, {10, 6, 0, 0, true}};
+}
+
+// Every text the level screens draw; `changed` replaces the texts of some keys.
+inline std::vector<std::pair<std::string, std::string>> levelTexts(
+    const std::vector<std::pair<std::string, std::string>>& changed = {}) {
+  std::vector<std::pair<std::string, std::string>> rows = {
+      {"level_start", "Level goals"},  {"task_special", "Specials %i"}, {"task_money", "Money %s"},
+      {"task_moves", "Moves %s"},      {"task_time", "Time %s"},        {"level_end", "Level done"},
+      {"endlvl_best_score", "Best"},   {"endlvl_current_score", "Now"}, {"endlvl_score", "%i points"},
+      {"level_fail", "No moves left"}, {"no_moves_but_bonus", "Shuffle?"}, {"want2quit", "Leave?"},
+      {"restartlevel", "Restart?"},    {"skiptutorial", "Skip the tutorial?"}};
+  for (int n = 1; n <= 10; ++n) rows.emplace_back("tut" + std::to_string(n), "Message " + std::to_string(n));
+  for (auto& row : rows)
+    for (const auto& [key, text] : changed)
+      if (row.first == key) row.second = text;
+  return rows;
+}
+
+inline void writeLevelGame(const game_test::GameHarness& game, const std::string& level,
+                           const std::string& profileTemplate = onePlayer(),
+                           const std::vector<std::pair<std::string, std::string>>& changedTexts = {}) {
+  program_test::GAME_FILES files;
+  files.profileTemplate = profileTemplate;
+  files.texts = levelTexts(changedTexts);
+  program_test::writeGame(game, files);
+  game.write("XML/config/fx_params.xml",
+             R"(<effects><fade_in_out_time val="0.1"/><show_level_time val="0.1"/><hide_level_time val="0.1"/>)"
+             R"(<increment_money_and_xp effect_delay="0.05" incr_delay="0.01" increment="100"/>)"
+             R"(<lvlbtn_unblock incr_to_scale="1.5" incr_time="0.05" fade_time="0.05"/>)"
+             R"(<browse_screens_speed trophy="0.1" levels="0.1"/><flashrank duration="0.1" scale="2"/>)"
+             R"(<stars_blob duration="0.1" amplitude="0.3" frequency="8" decay="4" delayTime="0.05"/>)"
+             R"(<remove_chip_bezier_durration val="0.2"/><remove_chip_bezier_end val_x="900" val_y="0"/>)"
+             R"(<remove_chip_bezier_mid val_x="500" val_y="100"/><pts_delay_time val="0.1"/>)"
+             R"(<pts_fade_time val="0.1"/><show_layers_delay val="0.01"/></effects>)");
+  game.write("tiles.xml",
+             R"(<tiles layer_offsetX="4" layer_offsetY="4" shadow_offsetX="2" shadow_offsetY="2" sizeX="48")"
+             R"( sizeY="64"><set name="2" pic="sheet.png" options_btn="sheet_btn.png"/></tiles>)"
+             R"(<layout rows="12" columns="20"/>)");
+  game.write("balance.xml",
+             R"(<multiplier multi_bonus="1" multi_pair="2" multi_incr_ap="5" multi_time_decr="20"/>)"
+             R"(<packs><pack id="1" score_one="5" score_pair="10" score_one_spec="25" score_pair_spec="50")"
+             R"( score_end_level="5" xp1="1" xp2="2" xp3="3"/></packs>)");
+  game.write("pk1lv1.xml", level);
+}
+
+// The game driven as a player drives it.
+struct LevelPlayer {
+  explicit LevelPlayer(game_test::GameHarness& harness) : game(harness) {}
+
+  MAHJONG_GAME_MANAGER* m() const { return game.manager(); }
+
+  // The level buttons of pack 1, settled.
+  bool toLevelButtons() {
+    m()->pack = 1;
+    m()->game_state = GAME_STATE_PACKS;
+    m()->next_state = GAME_STATE_LEVEL_BUTTONS;
+    m()->SwitchTonewGameState();
+    return game.runUntil([&] { return !m()->page_slide.isActive(); }, 200);
+  }
+  // Clicks the button of level `n`; true once the start-level panel stands on the screen.
+  bool openLevel(int n) {
+    const QEL::QS_VECTOR2 at = m()->level_buttons[n - 1]->fGetPos();
+    game.click(static_cast<int>(at.x), static_cast<int>(at.y));
+    return game.runUntil([&] { return m()->game_state == GAME_STATE_START_LEVEL; }, 300) && panelSettled();
+  }
+  // The panel stands, and the tutorial's first message (shown in the next update) has arrived.
+  bool panelSettled() {
+    if (!game.runUntil([&] { return m()->start_panel_shown && !m()->panel_slide.isActive(); }, 300)) return false;
+    game.step();
+    return game.runUntil([&] { return !m()->tutorial_slide.active; }, 300);
+  }
+  // Enter on the start-level panel; true once the level is in play.
+  bool startPlay() {
+    game.pressKey(QVK_RETURN);
+    return game.runUntil([&] { return m()->game_state == GAME_STATE_LEVEL; }, 300);
+  }
+  // Left release on a point of the board, with one more update for the board to see the hover.
+  void clickAt(int x, int y) {
+    game.moveTo(x, y);
+    game.step();
+    game.click(x, y);
+  }
+  bool state(int32_t s, int limit = 600) {
+    return game.runUntil([&] { return m()->game_state == s; }, limit);
+  }
+  MAHJONG_CHIP* tileAt(const QEL::QS_VECTOR2& at) const {
+    for (MAHJONG_CHIP* t : m()->board->GetTiles())
+      if (!t->GetIsDying() && t->GetPos().x == at.x && t->GetPos().y == at.y) return t;
+    return nullptr;
+  }
+  // The pair the tutorial frames while both its tiles are there and free, else the first free pair.
+  std::vector<MAHJONG_CHIP*> pairToTake() const {
+    if (m()->tutorial_active && m()->arrow_points.size() == 2 && m()->frame_points.size() == 2) {
+      MAHJONG_CHIP* a = tileAt(m()->arrow_points[0]);
+      MAHJONG_CHIP* b = tileAt(m()->arrow_points[1]);
+      if (a && b && a->IsFree() && b->IsFree()) return {a, b};
+    }
+    for (MAHJONG_CHIP* a : m()->board->GetTiles())
+      for (MAHJONG_CHIP* b : m()->board->GetTiles())
+        if (a != b && a->IsFree() && b->IsFree() && a->IsPairFor(b)) return {a, b};
+    return {};
+  }
+  bool settled() const {
+    if (!m()->board || m()->tutorial_slide.active || m()->board->GetIsHideRunning() || m()->board->GetIsShowRunning())
+      return false;
+    for (const MAHJONG_CHIP* t : m()->board->GetTiles())
+      if (t->GetIsDying()) return false;
+    return true;
+  }
+  // Does what the current message asks, or takes a free pair; false when nothing can be done.
+  bool act() {
+    if (!game.runUntil([this] { return settled() || m()->game_state != GAME_STATE_LEVEL; }, 600)) return false;
+    if (m()->game_state != GAME_STATE_LEVEL) return true;
+    const int itemY = 768 - GAME_MENU::ITEM_BOTTOM_GAP;
+    if (m()->tutorial_active && m()->tutorial_step == 3 && m()->tutorial_mask_pos.y < 768) {
+      game.click(60, itemY);
+      return true;
+    }
+    if (m()->tutorial_active && m()->tutorial_step == 7 && m()->tutorial_mask_pos.y < 768) {
+      game.click(1024 - 60, itemY);
+      return true;
+    }
+    const std::vector<MAHJONG_CHIP*> pair = pairToTake();
+    if (pair.empty()) return false;
+    for (MAHJONG_CHIP* t : pair) {
+      const QEL::QS_VECTOR2 at = t->GetBodyPos();
+      clickAt(static_cast<int>(at.x), static_cast<int>(at.y));
+    }
+    return true;
+  }
+  // Plays until the level is won (state 10) or `stop` holds.
+  bool playUntil(const std::function<bool()>& stop, int actions = 60) {
+    for (int n = 0; n < actions; ++n) {
+      if (stop()) return true;
+      if (m()->game_state == GAME_STATE_END_LEVEL) return stop();
+      if (!act()) return false;
+      game.step();
+    }
+    return stop();
+  }
+  // Opens level 1, confirms the panel and plays its special pair (the outer two of four in a row).
+  bool playThrough() { return toLevelButtons() && openLevel(1) && startPlay() && (clickAt(126, 211), clickAt(270, 211), true); }
+
+  game_test::GameHarness& game;
+};
+
+}  // namespace levelplay_test
