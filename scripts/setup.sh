@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian packages listed in debian-packages.txt that this machine lacks.
+# Installs the Debian packages listed in debian-packages.txt (or in the list named as the argument,
+# relative to this folder) that this machine lacks.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-mapfile -t pkgs < <(grep -v -E '^\s*(#|$)' "$here/debian-packages.txt")
+list="${1:-debian-packages.txt}"
+mapfile -t pkgs < <(grep -v -E '^\s*(#|$)' "$here/$list")
 
 missing=()
 for p in "${pkgs[@]}"; do

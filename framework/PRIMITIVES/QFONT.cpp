@@ -123,6 +123,7 @@ void QC_FONT::fRender(float x, float y, const wchar_t* format, ...) {
 
 void QC_FONT::Render(float x, float y, const char* text) {
   if (!text) return;
+  if (_textDrawn) _textDrawn(*this, x, y, text);
   int dx = GetSpeshalOffsetX(text);
   const int dy = GetSpeshalOffsetY(text);
   int64_t line = 0, pen = 0;
@@ -142,6 +143,7 @@ void QC_FONT::Render(float x, float y, const char* text) {
 
 void QC_FONT::Render(float x, float y, const wchar_t* text) {
   if (!text) return;
+  if (_textDrawn) _textDrawn(*this, x, y, TOOLS::STRINGS::fWStringToUtf8(text));
   int dx = GetSpeshalOffsetX(text);
   const int dy = GetSpeshalOffsetY(text);
   int64_t line = 0;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "_src/QETEC.h"
@@ -26,6 +27,11 @@ struct QS_LETTER {
 
 class QC_FONT {
  public:
+  // Hears every text that Render (and so fRender) draws: the font, the pen position as given (inside
+  // fRenderInTransform relative to the transform) and the text as UTF-8. Empty unless set; tests see
+  // through it what a screen shows.
+  static inline std::function<void(const QC_FONT& font, float x, float y, const std::string& text)> _textDrawn;
+
   // Reads the description ("common" with "lineHeight", "chars" with one "char" per letter) over the
   // caller's page texture, which the font never releases; text buffers of `bufferSize` characters.
   QC_FONT(const pugi::xml_node& description, QS_TEXTURE* page, int bufferSize);
@@ -62,6 +68,8 @@ class QC_FONT {
   QETEC::HOT_SPOT fGetHotSpot() const { return m_hotSpot; }
   int fGetLineHeight() const { return m_lineHeight; }
   int fGetLetterSpacing() const { return m_letterSpacing; }
+  // Pixels added to every letter's advance.
+  void fSetLetterSpacing(int spacing) { m_letterSpacing = spacing; }
   // Pixels a character that the wide estimate counts; 0 before a letter is loaded.
   int fGetEstimateWidth() const { return m_estimateWidth; }
   // Null when missing.

@@ -1,0 +1,65 @@
+#pragma once
+// The game's sound: a bank of sixteen effects played by file name at one volume, and background music
+// that chains the tracks of "music.xml" in random order. Both sit on the engine's sounds, which the
+// resource loader owns.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace QEL {
+class QC_SOUND;
+}
+
+class MAHJONG_SOUNDS {
+ public:
+  // The effects in loading order.
+  static const char* const EFFECTS[16];
+
+  // Hears the name of every effect asked for, played or not; empty unless set (tests record with it).
+  static inline std::function<void(const std::string&)> OnPlay;
+
+  // With sound on, opens the audio pack and loads the effects; off, the bank stays empty and silent.
+  explicit MAHJONG_SOUNDS(bool enabled);
+
+  // Restarts the effect of exactly that name and gives it the bank's volume; unknown names and effects
+  // that failed to load play nothing.
+  void Play(const std::string& name);
+  // Clamped to 0..1 and set on every loaded effect (the engine applies it to sounding ones only).
+  void SetVolume(float value);
+
+  float volume = 1.0f;
+  std::map<std::string, QEL::QC_SOUND*> sounds;
+};
+
+class MAHJONG_MUSIC {
+ public:
+  // Loads the tracks named from "MUSIC"/"first_track" on (without a list name, "track01.ogg" to
+  // "track04.ogg"), then starts track 0 at volume 0.
+  explicit MAHJONG_MUSIC(const char* list);
+
+  // Restarts track i and makes it current; other values do nothing.
+  void StartTrack(int32_t i);
+  // Starts the next track of the random order: each cycle plays the first min(4, n) tracks once each,
+  // never one track twice in a row when there is another.
+  void Start();
+  void SetVolume(float value);
+  // Starts the next track once the current one has ended, while the music runs.
+  void Update();
+  // Halts the current track (which rewinds it), or plays it again from its beginning.
+  void Pause();
+  void Stop();
+  void LoadTrack(const char* name, int32_t kind, bool full);
+
+  std::vector<QEL::QC_SOUND*> tracks;
+  std::vector<int32_t> played;
+  QEL::QC_SOUND* current_track = nullptr;
+  int32_t track_index = 0;
+  bool playing = false;
+  float volume = 0;
+};
+
+// Made at start-up by the program entry: the effects bank always, the music only with music on.
+extern MAHJONG_SOUNDS* _sounds;
+extern MAHJONG_MUSIC* _music;

@@ -1,0 +1,26 @@
+#pragma once
+// Saving files so that a crash, a full disk or a failed write never leaves a broken file: the new
+// bytes go to a temporary file in the same folder, are flushed and synced, and only then renamed over
+// the old file. Every game saver writes through here.
+#include <string>
+
+class SAFE_FILE {
+ public:
+  // The steps of a write, in order; a fault hook may make any of them fail.
+  enum STEP : int { STEP_OPEN, STEP_WRITE, STEP_SYNC, STEP_RENAME };
+  // Returns true to make that step fail as an I/O error would (tests only).
+  using FAULT_HOOK = bool (*)(STEP step);
+
+  // Replaces the file at `path` with `bytes` as one step: afterwards the file holds either its old
+  // content or the new one, whole. On failure the old file is untouched, no temporary file is left
+  // and `error` (when given) says what failed.
+  static bool fWrite(const std::string& path, const std::string& bytes, std::string* error = nullptr);
+
+  // Moves the file at `path` aside to a name that is not taken yet ("player.xml" becomes
+  // "player.xml.unreadable-1", "-2", ...), never replacing anything. Returns the new path, or an empty
+  // text when the file could not be moved.
+  static std::string fKeepAside(const std::string& path);
+
+  // Installs a fault hook (null removes it); returns the previous one.
+  static FAULT_HOOK fSetFaultHook(FAULT_HOOK hook);
+};
