@@ -221,62 +221,70 @@ TEST_F(ProfileSafety, ANewPlayerNeverReplacesOneOfTheSameName) {
 }
 
 // A child saves in a loop and is killed at a random moment; the file must hold the old content or
-// one whole save, never a mix, and every other player.
+// one whole save, never a mix, and every other player. The child reports each save done, so the kills
+// spread over the loop however fast the machine saves.
 TEST_F(ProfileSafety, AKilledSaveLeavesTheOldOrTheNewFileWhole) {
   write(kTwoPlayers);
   pugi::xml_document original;
   ASSERT_TRUE(original.load_string(kTwoPlayers));
   Profile reference(file(), L"Bea");
   std::mt19937 random(20261214);
-  int runs = 0, mid = 0;
-  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(4);
-  while (runs < 400 && std::chrono::steady_clock::now() < until) {
-    ++runs;
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
+  int previous = reference.money;   // the amount the file held before this run
+  std::string before = kTwoPlayers;  // and its text
+  for (int run = 1; run <= 30; ++run) {
+    SCOPED_TRACE(run);
+    const int start = previous + 1;
+    int saves[2];
+    ASSERT_EQ(pipe(saves), 0);
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      close(ready[0]);
+      close(saves[0]);
       Profile bea(file(), L"Bea");
-      bool told = false;
-      for (int money = 1;; ++money) {
+      for (int money = start;; ++money) {
         bea.money = money;
         bea.trophies.assign(static_cast<size_t>(money % 40), 5);  // saves of different lengths
         if (bea.SaveToXML(nullptr) != Profile::SAVE_DONE) _exit(3);
-        if (!told) told = ::write(ready[1], "r", 1) == 1;
+        if (::write(saves[1], "s", 1) != 1) _exit(4);
       }
     }
-    close(ready[1]);
+    close(saves[1]);
+    // Wait for a few saves, then kill somewhere in the ones that follow.
+    const int wait_for = std::uniform_int_distribution<int>(0, 5)(random);
+    int done = 0;
     char byte = 0;
-    bool started = ::read(ready[0], &byte, 1) == 1;
-    close(ready[0]);
-    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 4000)(random)));
+    while (done < wait_for && ::read(saves[0], &byte, 1) == 1) ++done;
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 3000)(random)));
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
-    ASSERT_TRUE(started);
+    close(saves[0]);
+    ASSERT_EQ(done, wait_for) << "the child stopped saving";
     ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped on its own: " << status;
 
     std::string text = read(file());
     pugi::xml_document doc;
     ASSERT_EQ(Profile::fReadFile(file(), &doc), Profile::FILE_READ) << text;
     Profile saved(file(), L"Bea");
-    // What the save of that amount writes over the original file.
+    if (saved.money == previous) {  // the old content
+      ASSERT_EQ(wait_for, 0);
+      ASSERT_EQ(text, before);
+      continue;
+    }
+    // A save of this run, at least as far as the saves it reported: exactly what that save writes
+    // over the original file.
+    ASSERT_GE(saved.money, std::max(start, start + wait_for - 1));
     Profile expected = reference;
     expected.money = saved.money;
     expected.trophies.assign(static_cast<size_t>(saved.money % 40), 5);
     pugi::xml_document whole;
     whole.reset(original);
     expected.fWriteToDocument(whole);
-    ASSERT_EQ(text, Profile::fDocumentText(whole)) << "run " << runs;
+    ASSERT_EQ(text, Profile::fDocumentText(whole));
     EXPECT_EQ(playerText(text, "Cid"), playerText(kTwoPlayers, "Cid"));
-    if (saved.money > 1) ++mid;
+    previous = saved.money;
+    before = text;
   }
-  RecordProperty("runs", runs);
-  RecordProperty("killed_after_several_saves", mid);
-  EXPECT_GE(runs, 20);
-  EXPECT_GT(mid, 0);  // the kill fell into a loop of saves
   // What killed saves leave behind is their temporary file at most, never a file kept aside.
   for (const std::string& name : names()) {
     EXPECT_TRUE(name == "player.xml" || name.rfind("player.xml.tmp-", 0) == 0) << name;

@@ -1,0 +1,62 @@
+#pragma once
+// Checks of the shipped data set: the levels as the game reads and deals them, and the English texts.
+// The level checks use the game's own level reader, free rule and deal builder.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/MAHJONG_LAYOUT_LEVEL.h"
+
+namespace pugi {
+class xml_document;
+}
+
+namespace datacheck {
+
+// Scores of one pack and the multiplier, as "balance.xml" gives them.
+struct BALANCE {
+  int pairScore = 0, specialPairScore = 0, endLevelScore = 0;
+  int pairProgress = 0, multiplierStep = 0;  // in the board's tenths
+};
+// The pack's entry of a parsed "balance.xml" (all 0 when it has none).
+BALANCE fReadBalance(const pugi::xml_document& balance, int pack);
+
+// Where tiles may lie, in half-tile units: inside the 20 x 10 board, clear of the in-game menu on the
+// left and of the panel at the bottom.
+constexpr int AREA_MIN_X = 4, AREA_MAX_X = 38, AREA_MIN_Y = 1, AREA_MAX_Y = 17, AREA_MAX_LAYER = 7;
+
+// Rules a level file must keep for the game to play it as meant; one line per fault.
+std::vector<std::string> fCheckLevelRules(const LEVEL_FILE& level);
+// What the tutorial of pack 1, level 1 looks for: free flowers and seasons of two faces each, a bonus
+// pair and a special pair, and more special tiles so the level lasts to the last message.
+std::vector<std::string> fCheckTutorialLevel(const LEVEL_FILE& level);
+
+// Play statistics of one level over several deals.
+struct LEVEL_PLAY {
+  int deals = 0;
+  std::vector<std::string> faults;  // a deal that is not clearable, faces outside the level's groups
+  int randomPlays = 0, randomStuck = 0;  // random free pairs until won or stuck
+  // The best of every play on a deal, the way a good player would do: fewest moves and most money
+  // among the won plays; deals where nothing won count as unmet.
+  int dealsWon = 0;
+  std::vector<int> bestMoves;
+  std::vector<int> bestMoney;
+  double StuckRate() const { return randomPlays ? double(randomStuck) / randomPlays : 0; }
+};
+// Seconds a good player takes for `moves` pairs: a look at the board, then a few seconds a pair.
+int fGoodPlayerSeconds(int moves);
+// Deals the level `deals` times (seeds from `seed`), proves each deal clearable by replaying its order
+// with the board's free rule, then plays each deal `plays` times at random and `plays` / 2 times
+// towards the special tiles.
+LEVEL_PLAY fPlayLevel(const LEVEL_FILE& level, const BALANCE& balance, int deals, int plays, uint32_t seed);
+// Share of the deals on which the good player meets task `n` (0 or 1).
+double fTaskMetShare(const LEVEL_FILE& level, const LEVEL_PLAY& play, int n);
+
+// The conversions of a text read as the game's formatter reads it: one letter per conversion (s, d, i
+// or f), "%%" is none; an unknown or unfinished conversion gives '?'.
+std::string fConversions(const std::string& text);
+// Every key the game reads, every pattern with exactly its conversions, the texts told apart that must
+// differ, credits without gaps. `trophyTitles` are the keys trophies.xml names; `extraKeys` others.
+std::vector<std::string> fCheckStrings(const pugi::xml_document& strings, const std::vector<std::string>& extraKeys);
+
+}  // namespace datacheck
