@@ -36,12 +36,12 @@ class QC_BOT_BLOB;
 class QC_FONT;
 class QC_GUI_LINEBOX;
 class QC_LOCALIZATION_MANAGER;
-class QC_PARTICLE_SYSTEM_EX;
 class QC_SPRITE;
 struct QS_RENDER_TARGET;
 struct QS_TEXTURE;
 struct QS_TRANSFORM3;
 }  // namespace QEL
+class QC_PARTICLE_SYSTEM_EX;  // the engine's emitter with sizes and accelerations, outside QEL
 class MAHJONG_CHIP;
 class PLAYER_PROFILE;
 class SLIDER;
@@ -217,6 +217,8 @@ class MAHJONG_GAME_MANAGER {
   void RenderTip();
 
   // ---- trophies and the trophies screen (_TROPHIES.cpp)
+  // The code CheckTrophies takes when the player's experience has changed.
+  static constexpr int32_t TROPHY_EVENT_XP_CHANGED = 47;
   void LoadTrophies();
   bool CheckTrophies(int32_t code);
   bool CheckTrophiesReal(int32_t code);
@@ -236,6 +238,10 @@ class MAHJONG_GAME_MANAGER {
   void fComicsScreen_Load_Particles();
   void fComicsScreen_Update_Particles();
   void fComicsScreen_Render_Particles();
+  // The "next" button of both comics, which the end-level panel shares: made on first use and kept.
+  QEL::QC_AUTOBUTTON5* ComicsNextButton();
+  // Deletes the start comics' pictures and gives their images back.
+  void DropStartComicsPictures();
 
   // ---- title screen and name box (_TITLE.cpp)
   void LoadTitleScreen();
@@ -344,10 +350,10 @@ class MAHJONG_GAME_MANAGER {
   int32_t comics_page = 1;
   QEL::QS_TEXTURE* comics_second_picture = nullptr;  // "Comic1-2.jpg"
   QEL::QC_SPRITE* screen_mask = nullptr;             // full-screen "black_mask.png"
-  std::vector<QEL::QC_PARTICLE_SYSTEM_EX*> comics_particles;
+  std::vector<QC_PARTICLE_SYSTEM_EX*> comics_particles;
 
   // Title screen.
-  std::vector<QEL::QC_PARTICLE_SYSTEM_EX*> title_particles;
+  std::vector<QC_PARTICLE_SYSTEM_EX*> title_particles;
   QEL::QC_SPRITE* title_background = nullptr;    // "title_screen.jpg"
   QEL::QC_SPRITE* title_button_panel = nullptr;  // "TitleScreenButtun_back.png"
   QEL::QC_SPRITE* title_logo = nullptr;          // "logo.png"
@@ -432,6 +438,9 @@ class MAHJONG_GAME_MANAGER {
   BASE_MESSAGE_BOX* trophy_box = nullptr;
   TROPHY* trophy_card = nullptr;
   float trophies_scale[2] = {0.5f, 0.5f};
+  // The in-game multiplier after a pair's advance, which trophies 21 to 23 test. The HUD that holds it
+  // is not built yet: level play keeps it here (1 when a level starts).
+  int32_t hud_multiplier = 1;
 
   // Packs screen.
   FADE_IN_OUT_ROBOT glow_pulse;  // pack glow and level highlight
