@@ -17,6 +17,9 @@ using namespace QEL;
 namespace {
 
 constexpr unsigned OPAQUE = 255;
+// The next button stands this far from the bottom-right corner.
+constexpr float NEXT_FROM_RIGHT = 50;
+constexpr float NEXT_FROM_BOTTOM = 60;
 // The composed text line: drawn at full size into a target, shown at half size and tilted.
 constexpr int TEXT_TARGET_WIDTH = 1024;
 constexpr int TEXT_TARGET_HEIGHT = 768;
@@ -81,7 +84,7 @@ void MAHJONG_GAME_MANAGER::LoadStartComics() {
   const QS_POINT size = screen();
   const float w = static_cast<float>(size.x), h = static_cast<float>(size.y);
   QC_AUTOBUTTON5* next = ComicsNextButton();
-  next->fSetPos(w - 50, h - 60);
+  next->fSetPos(w - NEXT_FROM_RIGHT, h - NEXT_FROM_BOTTOM);
   next->fGetSprite()->fMakeTransparent();
 
   DropStartComicsPictures();
@@ -198,7 +201,9 @@ void MAHJONG_GAME_MANAGER::LoadEndComics() {
   drop(comic_pictures[0]);
   comic_pictures[0] = picture("Comic_finish.jpg", QETEC::CENTER, static_cast<float>(size.x / 2),
                               static_cast<float>(size.y / 2));
-  ComicsNextButton();
+  // Normally the end-level panel made the button and left it there, opaque; made here, it is shown
+  // at the same place and opaque too, since these comics wait for its click.
+  if (!comics_next_button) ComicsNextButton()->fSetPos(static_cast<float>(size.x) - NEXT_FROM_RIGHT, static_cast<float>(size.y) - NEXT_FROM_BOTTOM);
   next_state = GAME_STATE_END_COMICS;
   fComicsScreen_Load_Particles();
 }
