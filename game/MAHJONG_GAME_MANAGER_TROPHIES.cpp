@@ -257,14 +257,19 @@ void MAHJONG_GAME_MANAGER::UpdateTrophies() {
     return;
   }
   const QS_POINT size = screen();
+  const float away = static_cast<float>(size.x) + STRIP_AWAY;
   if (page_slide.isActive()) {
+    // Leaving ends a page slide where it is, so that the strip always leaves and the screen changes.
+    if (page_slide.to == away) browse_slide.Activate(false);
     MoveTrophiesStrip(*this, page_slide.Update(sfDt));
-  } else if (trophies_shelf->fGetPos().x == static_cast<float>(size.x) + STRIP_AWAY) {
+  } else if (trophies_shelf->fGetPos().x == away) {
     SwitchTonewGameState();
     return;
   }
   browse_slide.Update(sfDt);
-  if (!browse_slide.isActive() && page_arrow && page_arrow->fUpdate() == BUTTON_CLICKED) {
+  // Pages turn only while the strip stands: a turn during the entry could announce page 2 with the
+  // strip arriving on page 1.
+  if (!browse_slide.isActive() && !page_slide.isActive() && page_arrow && page_arrow->fUpdate() == BUTTON_CLICKED) {
     if (_sounds) _sounds->Play("button_click.ogg");
     const bool toSecond = trophies_page == 1;
     browse_slide.Start(trophies_shelf->fGetPos().x,

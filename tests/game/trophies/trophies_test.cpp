@@ -350,6 +350,26 @@ TEST_F(Trophies, TheScreenSlidesInBrowsesTwoPagesAndSlidesOut) {
   EXPECT_EQ(m->trophy_cards[0]->fGetPos().x, 415 + 1200);
 }
 
+TEST_F(Trophies, PagesTurnOnlyWhileTheStripStandsAndLeavingStopsAPageSlide) {
+  m->LoadTrophies();
+  m->next_state = GAME_STATE_TROPHIES;
+  m->SwitchTonewGameState();
+  game.step();
+  game.click(697, 731);
+  EXPECT_EQ(m->trophies_page, 1) << "no page turn during the entry";
+  ASSERT_TRUE(game.runUntil([&] { return !m->page_slide.isActive(); }, 50));
+  EXPECT_EQ(m->trophies_shelf->fGetPos().x, 1024);
+
+  // The side panel starts the exit while a page slide longer than the exit runs.
+  m->browse_slide_time = 1;
+  game.click(697, 731);
+  EXPECT_EQ(m->trophies_page, 2);
+  m->next_state = GAME_STATE_NONE;
+  m->page_slide.Start(m->trophies_shelf->fGetPos().x, 1024 + 1200, _fade_in_out_time);
+  ASSERT_TRUE(game.runUntil([&] { return m->game_state == GAME_STATE_NONE; }, 50));
+  EXPECT_EQ(m->trophies_shelf->fGetPos().x, 1024 + 1200);
+}
+
 TEST_F(Trophies, ARebuildOnTheScreenSlidesTheStripInAnew) {
   m->LoadTrophies();
   m->next_state = GAME_STATE_TROPHIES;
