@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/PRIMITIVES/QPARTICLES.h"
 #include "game/MAHJONG_SOUNDS.h"
 #include "game/trophies/manager_fixture.h"
 #include "platform/QVKEYS.h"

@@ -1,24 +1,22 @@
 #pragma once
 // A game manager on the harness for the trophies and comics tests: a player "Ann" with her profile
 // file in the test's application data, the harness's test font as regular and bold font, updated and
-// drawn once per step. The manager itself never frees what its screens build; TearDown does.
+// drawn once per step.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/PRIMITIVES/QFONT.h"
-#include "framework/PRIMITIVES/QPARTICLES.h"
 #include "framework/PRIMITIVES/QSPRITE.h"
 #include "framework/SERVICE/QGAME.h"
-#include "framework/SERVICE/QLOCALIZATION.h"
 #include "framework/gui/QAUTOBUTTON.h"
 #include "game/MAHJONG_CONSTS.h"
 #include "game/MAHJONG_GAME_MANAGER.h"
 #include "game/PLAYER_PROFILE.h"
 #include "game/TROPHY.h"
-#include "platform/QRENDER.h"
 #include "support/game/game_harness.h"
 
 namespace game_test {
@@ -51,31 +49,11 @@ class ManagerFixture : public ::testing::Test {
   // The profile file as a fresh load sees it.
   PLAYER_PROFILE saved() const { return PLAYER_PROFILE(m->profile_path, L"Ann"); }
 
+  // Managers are never destroyed, in the game or here: each is parked with what its screens built.
   void TearDown() override {
-    if (!m) return;
-    using namespace QEL;
-    for (TROPHY*& card : m->trophy_cards) delete card;
-    delete m->trophy_card;
-    delete m->trophy_box;
-    delete m->page_arrow;
-    if (m->trophies_shelf) qcGAME->fResFreeImage(m->trophies_shelf->fGetTexture());
-    delete m->trophies_shelf;
-    delete m->big_font;
-    delete m->board;
-    delete m->profile;
-    for (auto* button : m->pack_buttons) delete button;
-    m->DropStartComicsPictures();
-    if (m->comics_text_sprite) delete m->comics_text_sprite->fGetTexture();
-    delete m->comics_text_sprite;
-    if (m->comics_text_target) qcRENDER->fTargetRelease(m->comics_text_target);
-    delete m->comics_next_button;
-    delete m->screen_mask;
-    for (auto* emitter : m->comics_particles) delete emitter;
-    if (m->regular_font != game.testFont()) delete m->regular_font;
-    if (m->bold_font != game.testFont()) delete m->bold_font;
+    static auto* parked = new std::vector<MAHJONG_GAME_MANAGER*>();
+    if (m) parked->push_back(m.release());
     TROPHY::localmngr = nullptr;
-    delete m->loc_table;
-    m.reset();
     _fade_in_out_time = 0;
   }
 

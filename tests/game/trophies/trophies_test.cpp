@@ -11,6 +11,7 @@
 #include "game/MAHJONG_LAYOUT.h"
 #include "game/MAHJONG_SOUNDS.h"
 #include "manager_fixture.h"
+#include "platform/QRENDER.h"
 #include "platform/QVKEYS.h"
 
 using game_test::GameHarness;
