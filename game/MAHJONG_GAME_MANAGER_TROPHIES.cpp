@@ -28,7 +28,7 @@ constexpr float SHELF_HEIGHT = 48;
 constexpr int SHELF_ABOVE_BOTTOM = 110;
 // Page 2 is shown with the shelf at this share of the width left of the screen's left edge.
 constexpr float SECOND_PAGE_SHELF = -0.45f;
-// Page caption and arrow: right of the screen's middle by the side panel's half width, above the bottom.
+// Page caption and arrow: right of the screen's middle, beside the side panel, above the bottom.
 constexpr int CAPTION_RIGHT = 65;
 constexpr int CAPTION_ABOVE_BOTTOM = 37;
 constexpr int ARROW_GAP = 30;
