@@ -41,6 +41,7 @@ struct QS_RENDER_TARGET;
 struct QS_TEXTURE;
 struct QS_TRANSFORM3;
 }  // namespace QEL
+class QC_PARTICLE_SYSTEM_EX;  // the engine's emitter with sizes and accelerations, outside QEL
 class MAHJONG_CHIP;
 class PLAYER_PROFILE;
 class QC_PARTICLE_SYSTEM_EX;  // the engine declares it outside QEL
@@ -218,6 +219,8 @@ class MAHJONG_GAME_MANAGER {
   void RenderTip();
 
   // ---- trophies and the trophies screen (_TROPHIES.cpp)
+  // The code CheckTrophies takes when the player's experience has changed.
+  static constexpr int32_t TROPHY_EVENT_XP_CHANGED = 47;
   void LoadTrophies();
   bool CheckTrophies(int32_t code);
   bool CheckTrophiesReal(int32_t code);
@@ -237,6 +240,10 @@ class MAHJONG_GAME_MANAGER {
   void fComicsScreen_Load_Particles();
   void fComicsScreen_Update_Particles();
   void fComicsScreen_Render_Particles();
+  // The "next" button of both comics, which the end-level panel shares: made on first use and kept.
+  QEL::QC_AUTOBUTTON5* ComicsNextButton();
+  // Deletes the start comics' pictures and gives their images back.
+  void DropStartComicsPictures();
 
   // ---- title screen and name box (_TITLE.cpp)
   void LoadTitleScreen();
@@ -436,6 +443,9 @@ class MAHJONG_GAME_MANAGER {
   BASE_MESSAGE_BOX* trophy_box = nullptr;
   TROPHY* trophy_card = nullptr;
   float trophies_scale[2] = {0.5f, 0.5f};
+  // The in-game multiplier after a pair's advance, which trophies 21 to 23 test. The HUD that holds it
+  // is not built yet: level play keeps it here (1 when a level starts).
+  int32_t hud_multiplier = 1;
 
   // Packs screen.
   FADE_IN_OUT_ROBOT glow_pulse;  // pack glow and level highlight

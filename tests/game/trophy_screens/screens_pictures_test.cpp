@@ -1,0 +1,108 @@
+// The trophies screen, the trophy box and the comics as a player sees them: the manager loaded stage by
+// stage on the plain build's data set, drawn through OpenGL, read back and kept as PNG files in
+// <build>/tests/pictures/ for a look. Skipped where the data set was not built.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "framework/PRIMITIVES/QSPRITE.h"
+#include "framework/SERVICE/QGAME.h"
+#include "framework/gui/QAUTOBUTTON.h"
+#include "game/MAHJONG_GAME_MANAGER.h"
+#include "game/PLAYER_PROFILE.h"
+#include "game/TROPHY.h"
+#include "support/game/game_harness.h"
+
+using game_test::GameHarness;
+using game_test::PICTURE;
+
+namespace {
+
+std::filesystem::path output(const std::string& name) {
+  return std::filesystem::path(QEL_TEST_BINARY_DIR) / "tests" / "pictures" / name;
+}
+
+// Pixels in the rectangle that differ from the colour at its top-left corner.
+int varied(const PICTURE& picture, int left, int top, int width, int height) {
+  int count = 0;
+  for (int y = top; y < top + height; ++y)
+    for (int x = left; x < left + width; ++x) count += picture.at(x, y) != picture.at(left, top);
+  return count;
+}
+
+class ScreensPictures : public ::testing::Test {
+ public:
+  void SetUp() override {
+    if (!game.usesRealData()) GTEST_SKIP() << "no data set in this build";
+    game.start();
+    game.openGamePacks("en");
+    m = std::make_unique<MAHJONG_GAME_MANAGER>();
+    int stage = 0;
+    while (stage < 100) m->Initialize(stage);
+    m->AddNewPlayer(L"Ann");
+    ASSERT_NE(m->profile, nullptr);
+    game.add([this] { m->fUpdate(); }, [this] { m->fRender(); });
+  }
+  void TearDown() override { TROPHY::localmngr = nullptr; }
+
+  // Enters the state that next_state names and lets its fades and slides end.
+  void enter() {
+    m->SwitchTonewGameState();
+    game.step(40);
+  }
+
+  GameHarness game{{.realData = true, .stepMs = 20, .openGl = true}};
+  // The manager is never destroyed in the game, and what it built stays with it here too.
+  std::unique_ptr<MAHJONG_GAME_MANAGER> m;
+};
+
+TEST_F(ScreensPictures, TrophiesScreenAndTrophyBox) {
+  m->profile->trophies = {1, 2, 4, 9, 10, 15, 18, 21, 24};
+  m->LoadTrophies();
+  m->next_state = GAME_STATE_TROPHIES;
+  enter();
+  ASSERT_EQ(m->trophies_shelf->fGetPos().x, 1024);
+  const PICTURE first = game.capture(output("trophies_page1.png"));
+  ASSERT_EQ(first.width, 1024);
+  EXPECT_GT(varied(first, 480, 30, 200, 40), 50) << "the title";
+  EXPECT_GT(varied(first, 380, 170, 60, 70), 200) << "trophy 2 on the top shelf";
+  EXPECT_GT(varied(first, 500, 720, 150, 25), 30) << "the page caption";
+
+  const QEL::QS_VECTOR2 arrow = m->page_arrow->fGetPos();
+  game.click(static_cast<int>(arrow.x), static_cast<int>(arrow.y));
+  game.step(40);
+  ASSERT_EQ(m->trophies_page, 2);
+  const PICTURE second = game.capture(output("trophies_page2.png"));
+  EXPECT_GT(varied(second, 320, 370, 60, 70), 200) << "trophy 15 on the middle shelf";
+
+  m->ShowTrophyMSG(3);
+  game.step(40);
+  const PICTURE box = game.capture(output("trophy_box.png"));
+  EXPECT_GT(varied(box, 412, 430, 60, 70), 200) << "trophy 3 in the box";
+}
+
+TEST_F(ScreensPictures, StartAndEndComics) {
+  m->LoadStartComics();
+  ASSERT_NE(m->comics_text_sprite, nullptr);
+  m->screen_mask->fSetColor(0xFFFFFFFF);
+  enter();
+  ASSERT_TRUE(game.runUntil([&] { return (m->comics_next_button->fGetSprite()->fGetColor(0) >> 24) == 255; }, 500));
+  game.step(2);
+  const PICTURE first = game.capture(output("comics_page1.png"));
+  EXPECT_GT(varied(first, 10, 10, 300, 300), 5000) << "the first picture";
+  EXPECT_GT(varied(first, 650, 330, 250, 60), 200) << "the player's line";
+
+  const QEL::QS_VECTOR2 next = m->comics_next_button->fGetPos();
+  game.click(static_cast<int>(next.x), static_cast<int>(next.y));
+  ASSERT_TRUE(game.runUntil([&] { return m->comics_page == 2 && !m->screen_fade.active; }, 500));
+  game.capture(output("comics_page2.png"));
+
+  m->LoadEndComics();
+  enter();
+  game.step(60);
+  const PICTURE end = game.capture(output("comics_end.png"));
+  EXPECT_GT(varied(end, 400, 630, 224, 40), 100) << "the player's name";
+}
+
+}  // namespace
