@@ -188,8 +188,8 @@ class MAHJONG_GAME_MANAGER {
   // ---- level play (_LEVEL.cpp)
   void UpdateGame();
   // Draws the board of states 0, 9 and 10 over the room and its shade, which the core draws: the board,
-  // the hint when `hint` and the board holds one, the tutorial mask while the tutorial runs, the HUD when
-  // `hud`.
+  // the hint when `hint` and the board holds one, the tutorial mask while the tutorial runs (states 0 and
+  // 9 only), the HUD when `hud`. The end-level panel is drawn by the core after it.
   void RenderLevel(bool hint, bool hud);
   // Developer key L: points added to the HUD's level score.
   void AddLevelScore(int32_t points);

@@ -4,6 +4,7 @@
 
 int main() {
   // Keeps the entry file, and so the entry point it declares, in the program.
-  static_cast<void>(&_ep);
+  const void* volatile entry = &_ep;
+  static_cast<void>(entry);
   return QEL::qEngineMain();
 }
