@@ -25,7 +25,7 @@ float sRead(const pugi::xml_node& effects, const char* element, const char* attr
 // A full-screen quad of the picture, centred.
 QC_SPRITE* sScreenQuad(const char* picture) {
   const QS_POINT size = MAHJONG_GAME_MANAGER::ScreenSize();
-  auto* quad = new QC_SPRITE(picture);
+  auto* quad = new QC_SPRITE(qcGAME->fResGetImage(picture));
   quad->fSetSize(static_cast<float>(size.x), static_cast<float>(size.y));
   quad->fCalculateHotSpot(4, 0, 0);
   quad->fSetPos(static_cast<float>(size.x / 2), static_cast<float>(size.y / 2), 0);
@@ -50,7 +50,7 @@ void MAHJONG_GAME_MANAGER::Initialize(int32_t& stage) {
       cursor_sprite->fCalculateHotSpot(0, 0, 0);
       options_open = false;
       hud_visible = true;
-      menu_background = new QC_SPRITE("screen_back.jpg");
+      menu_background = new QC_SPRITE(qcGAME->fResGetImage("screen_back.jpg"));
       menu_background->fSetPos(static_cast<float>(size.x / 2), static_cast<float>(size.y / 2), 0);
       LoadFonts();
       LoadLeftPanel();

@@ -141,7 +141,7 @@ void MAHJONG_GAME_MANAGER::EnterLevelButtons(int32_t from, QS_POINT size) {
   setActive(1, true);
 
   delete room_background;
-  room_background = new QC_SPRITE(RoomPicture(pack));
+  room_background = new QC_SPRITE(qcGAME->fResGetImage(RoomPicture(pack)));
   room_background->fSetPos(static_cast<float>(size.x / 2), static_cast<float>(size.y / 2), 0);
   if (career_button) career_button->fActivate();
 

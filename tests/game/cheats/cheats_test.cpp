@@ -22,6 +22,19 @@ void release(GameHarness& game, std::initializer_list<char> keys) {
   game.step();
 }
 
+// Makes `state` current as the game does, by its entry actions, and waits for its slides: a menu screen
+// whose content still stands outside switches on by itself.
+void enter(GameHarness& game, MAHJONG_GAME_MANAGER* manager, int32_t state) {
+  const auto still = [&] {
+    return !manager->panel_slide.isActive() && !manager->page_slide.isActive() && !manager->screen_fade.active;
+  };
+  game.runUntil(still, 300);  // the screen before has come to rest, as a player's click needs
+  manager->next_state = state;
+  manager->SwitchTonewGameState();
+  game.runUntil(still, 300);
+  game.step(2);
+}
+
 // Runs `body` on a loaded game with or without the marker; the child's result.
 int withGame(bool marker, const std::function<void(GameHarness&, MAHJONG_GAME_MANAGER*)>& body) {
   return GameHarness::inChildProcess([&] {
@@ -58,7 +71,7 @@ TEST(DeveloperKeys, DoNothingWithoutTheMarker) {
 TEST(DeveloperKeys, ScoreExperienceAndTogglesWithTheMarker) {
   EXPECT_EQ(withGame(true,
                      [](GameHarness& game, MAHJONG_GAME_MANAGER* manager) {
-                       manager->game_state = GAME_STATE_PACKS;
+                       enter(game, manager, GAME_STATE_PACKS);
                        const int score = manager->profile->totalscore;
                        const float xp = manager->profile->XP;
                        release(game, {'M'});
@@ -89,14 +102,14 @@ TEST(DeveloperKeys, OOpensEverythingOnTheMenusAndOnlyThePacksLevelsOnItsButtons)
   EXPECT_EQ(withGame(true,
                      [](GameHarness& game, MAHJONG_GAME_MANAGER* manager) {
                        manager->pack = 3;
-                       manager->game_state = GAME_STATE_LEVEL_BUTTONS;
+                       enter(game, manager, GAME_STATE_LEVEL_BUTTONS);
                        release(game, {'O'});
                        for (int level = 0; level < 19; ++level) EXPECT_EQ(manager->profile->levels[2][level], 1);
                        EXPECT_EQ(manager->profile->levels[2][19], 0);
                        EXPECT_EQ(manager->profile->levels[3][0], -1) << "other packs stay";
                        EXPECT_EQ(manager->profile->packs[5], 0);
 
-                       manager->game_state = GAME_STATE_PACKS;
+                       enter(game, manager, GAME_STATE_PACKS);
                        release(game, {'O'});
                        for (int pack = 0; pack < 6; ++pack) {
                          EXPECT_EQ(manager->profile->packs[pack], 1);
