@@ -70,6 +70,9 @@ class QC_FONT {
   int fGetLetterSpacing() const { return m_letterSpacing; }
   // Pixels added to every letter's advance.
   void fSetLetterSpacing(int spacing) { m_letterSpacing = spacing; }
+  // How far text anchored on the middle row is raised: one line by the line height over this.
+  void fSetVerticalCenterDivisor(float divisor) { m_middleDivisor = divisor; }
+  float fGetVerticalCenterDivisor() const { return m_middleDivisor; }
   // Pixels a character that the wide estimate counts; 0 before a letter is loaded.
   int fGetEstimateWidth() const { return m_estimateWidth; }
   // Null when missing.

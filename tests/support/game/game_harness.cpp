@@ -14,8 +14,12 @@
 
 #include "framework/PRIMITIVES/QFONT.h"
 #include "framework/SERVICE/QRESOURCES.h"
+#include "game/LOADING_SCREEN.h"
 #include "game/MAHJONG_CONSTS.h"
+#include "game/MAHJONG_ENTRY.h"
+#include "game/MAHJONG_GAME_MANAGER.h"
 #include "game/MAHJONG_SOUNDS.h"
+#include "game/TROPHY.h"
 #include "platform/QAPP.h"
 #include "platform/QFILESYS.h"
 #include "platform/QINPUT.h"
@@ -150,6 +154,19 @@ void GameHarness::sListen() {
 
 GameHarness::~GameHarness() {
   m_objects.clear();
+  if (m_gameStarted) {
+    // The game never destroys its manager; parked, what it holds stays reachable.
+    static std::vector<MAHJONG_GAME_MANAGER*> parked;
+    if (_ptr_manager) parked.push_back(_ptr_manager);
+    _ptr_manager = nullptr;
+    delete _load_screen;
+    _load_screen = nullptr;
+    delete _music;
+    _music = nullptr;
+    _is_loaded = false;
+    _prcnt = 0;
+    TROPHY::localmngr = nullptr;
+  }
   m_font.reset();
   if (m_fontPage) qcRENDER->fTextureRelease(m_fontPage);
   delete _sounds;
@@ -249,6 +266,26 @@ void GameHarness::start() {
   qcFILESYS->fSetCurrentDirectory(resources().c_str());
   m_game->fResOpen("");
   _sounds = new MAHJONG_SOUNDS(m_options.sound);
+}
+
+void GameHarness::startGame() {
+  start();
+  // The start-up handler makes the game's own sound bank.
+  delete _sounds;
+  _sounds = nullptr;
+  _is_loaded = false;
+  _prcnt = 0;
+  m_gameStarted = true;
+  Init(0);
+  m_game->upsLimit = 0;
+  m_game->fpsLimit = 0;
+  add([] { Update(0); }, [] { Render(0); });
+}
+
+MAHJONG_GAME_MANAGER* GameHarness::manager() const { return _ptr_manager; }
+
+bool GameHarness::runUntilLoaded(int limit) {
+  return runUntil([] { return _is_loaded; }, limit);
 }
 
 void GameHarness::openGamePacks(const std::string& language) {

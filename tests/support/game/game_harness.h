@@ -11,6 +11,10 @@
 //   game.step(10);  game.pressKey(VK_RETURN);  game.click(512, 515);
 //   EXPECT_TRUE(game.runUntil([&] { return !box.fIsShowYN(); }, 500));
 //   game.sounds()  -> effects asked for, in order;  game.texts() -> texts drawn in the last frame
+// game.startGame() runs the program itself instead: the entry's start-up handler on the harness's shell
+// (data folders, sound bank, music, `_ptr_manager`, loading screen), then on every step the entry's update
+// and render handlers, so loading runs one stage per step and then the manager owns every frame; manager()
+// reaches it. Managers are never destroyed: a harness parks its manager when it ends.
 // GameHarness({.realData = true}) runs on the plain build's data set (build/plain/Resources) when it
 // exists; usesRealData() tells, so a test can skip without it. One harness runs at a time. openGamePacks() opens the packs the
 // game opens at start-up. A later game manager is added like any other object. A test whose object
@@ -27,6 +31,8 @@
 #include "framework/SERVICE/QLOCALIZATION.h"
 #include "platform/QRECDEVICE.h"
 #include "support/test_support.h"
+
+class MAHJONG_GAME_MANAGER;
 
 namespace game_test {
 
@@ -89,6 +95,12 @@ class GameHarness {
   // The packs the game opens at start-up, with the resource-pack password, and the localisation folder
   // of `language`.
   void openGamePacks(const std::string& language = "en");
+  // The program's own start: start(), then the entry's Init, then its Update and Render on every step
+  // (after objects added before). The shell's pacing limits stay off.
+  void startGame();
+  MAHJONG_GAME_MANAGER* manager() const;
+  // Steps until loading has ended; false when `limit` steps did not do it.
+  bool runUntilLoaded(int limit = 100);
   // Loads "strings.xml" into a table the harness owns; null when it is missing.
   QEL::QC_LOCALIZATION_MANAGER* loadStrings();
 
@@ -161,6 +173,7 @@ class GameHarness {
   std::unique_ptr<QEL::QC_FONT> m_font;
   QEL::QS_TEXTURE* m_fontPage = nullptr;
   int m_passes = 0;
+  bool m_gameStarted = false;
   bool m_capturing = false;
   PICTURE m_picture;
 };
