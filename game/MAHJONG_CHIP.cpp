@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "framework/PRIMITIVES/QSPRITE.h"
+#include "game/MAHJONG_CONSTS.h"
 #include "game/MAHJONG_SOUNDS.h"
 #include "game/MAHJONG_TILESET.h"
 #include "platform/QINPUT.h"
@@ -58,10 +59,18 @@ void MAHJONG_CHIP::StartKillTile() {
   m_dying = true;
   m_flightTime = 0;
   m_boardPlace = m_position;
+  const MAHJONG_CONSTS* consts = MAHJONG_CONSTS::GetInstance();
+  m_trail.Start(consts->remove_chip_bezier_durration, consts->chip_trail_frequency, int(consts->chip_trail_length));
+  if (m_face) m_trail.AddSprite(m_face);
+  if (m_body) m_trail.AddSprite(m_body);
 }
 
 int MAHJONG_CHIP::Update(float dt) {
-  // The motion trail of a flying tile (board presentation) is updated here once it exists.
+  if (m_dying) {
+    // The trail records the face's path: the shared face sprite stands where this tile's face is.
+    if (m_face) m_face->fSetPos(GetFacePos().x, GetFacePos().y, 0);
+    m_trail.Update(dt);
+  }
   m_highlightRobot.Update(dt);
   return 0;
 }
@@ -74,6 +83,7 @@ void MAHJONG_CHIP::PlayRemoveTilesSound() {
 
 void MAHJONG_CHIP::fRender(QC_SPRITE* body, bool highlight, QC_SPRITE* overlay) {
   if (!m_body) m_body = body;
+  if (m_dying) m_trail.Render();
   QS_VECTOR2 bodyPos = GetBodyPos();
   if (body) body->fRender(bodyPos, 0, 1, 1);
   if (m_face) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "_src/QVECTOR.h"
+#include "game/MOTION_TRAIL.h"
 #include "game/TWEEN_ROBOTS.h"
 
 namespace QEL {
@@ -40,7 +41,7 @@ class MAHJONG_CHIP {
   QEL::QS_VECTOR2 GetBodyPos() const;
   QEL::QS_VECTOR2 GetFacePos() const;
 
-  // Starts the removal flight once; a second call changes nothing.
+  // Starts the removal flight and its trail once; a second call changes nothing.
   void StartKillTile();
   // One update of the tile. Returns 0.
   int Update(float dt);
@@ -49,8 +50,8 @@ class MAHJONG_CHIP {
   bool IsHighLightRunning() const { return m_highlightRobot.active; }
   // "tile_collapse.ogg" through the sound bank.
   static void PlayRemoveTilesSound();
-  // Draws body, face (frame = type), the additive highlight when asked or while it fades, and an overlay.
-  // The motion trail of a flying tile belongs to the board presentation and is not drawn here yet.
+  // Draws the trail of a flying tile, body, face (frame = type), the additive highlight when asked or
+  // while it fades, and an overlay.
   void fRender(QEL::QC_SPRITE* body, bool highlight, QEL::QC_SPRITE* overlay);
   // Tiles cast no separate shadow; the board still calls this once per tile and layer.
   void fRenderShadow(QEL::QC_SPRITE*) {}
@@ -90,6 +91,16 @@ class MAHJONG_CHIP {
   int GetPoints() const { return m_points; }
   const std::string& GetPointsText() const { return m_pointsText; }
   void SetPoints(int points);
+  // Points shown without their text (a single tile removed on its own).
+  void SetPointsOnly(int points) { m_points = points; }
+  float GetPointsTimer() const { return m_pointsTimer; }
+  void SetPointsTimer(float t) { m_pointsTimer = t; }
+  // Ends the flight where it stands (the flight state the board's path moves).
+  bool* GetDyingPtr() { return &m_dying; }
+  float* GetFlightTimePtr() { return &m_flightTime; }
+  // Moves the tile during its flight without touching its board place.
+  void SetFlightPos(const QEL::QS_VECTOR2& position) { m_position = position; }
+  const MOTION_TRAIL& GetTrail() const { return m_trail; }
 
  private:
   QEL::QC_SPRITE* m_face;            // the board's shared face sprite, not owned
@@ -110,6 +121,7 @@ class MAHJONG_CHIP {
   float m_pointsTimer = 0;
   bool m_free = true;
   bool m_fixed = false;
+  MOTION_TRAIL m_trail;
 };
 
 // How tile b stands to tile t under the free rule, given the tile cell size W x H.

@@ -10,6 +10,7 @@
 #include "framework/SERVICE/QGAME.h"
 #include "framework/bots/QBASE.h"
 #include "framework/bots/QBOTS.h"
+#include "game/GAME_MENU.h"
 #include "game/MAHJONG_CHIP.h"
 #include "game/PLAYER_PROFILE.h"
 #include "game/MAHJONG_TILESET.h"
@@ -17,6 +18,7 @@
 using namespace QEL;
 
 int MAHJONG_LAYOUT::build_path_tiles_distance = 0;
+int _additive_transparency = 75;
 
 namespace {
 
@@ -44,7 +46,8 @@ MAHJONG_LAYOUT::MAHJONG_LAYOUT(const std::string& tileSetName, PLAYER_PROFILE* p
   m_editor = editor;
   m_suits.fill(true);
   fLoadChipSet(tileSetName, 9, 5);
-  // The HUD (GAME_MENU) belongs to the in-game panel and is created here once that class exists.
+  m_hud = new GAME_MENU(profile);
+  m_shufflePending = false;
 
   const int sw = static_cast<int>(fScreenSize().x), sh = static_cast<int>(fScreenSize().y);
   const int w = _layout_chip_width, h = _layout_chip_height;
@@ -75,6 +78,7 @@ MAHJONG_LAYOUT::MAHJONG_LAYOUT(const std::string& tileSetName, PLAYER_PROFILE* p
 
 MAHJONG_LAYOUT::~MAHJONG_LAYOUT() {
   DeleteTiles();
+  delete m_hud;
   for (QC_SPRITE* sprite : {m_shadow, m_pauseOverlay, m_selectionFrame, m_body, m_bonusBody, m_specialBody,
                             m_face, m_blockedShade, m_editorFreeCell, m_editorEmptyCell})
     delete sprite;
@@ -88,9 +92,24 @@ void MAHJONG_LAYOUT::InitPointers() {
   m_hint[0] = m_hint[1] = nullptr;
 }
 
-void MAHJONG_LAYOUT::DeleteTiles() {
+void MAHJONG_LAYOUT::DeleteRobots() {
   for (QC_BASE* robot : m_robots) delete robot;
   m_robots.clear();
+  for (QS_EVENT* event : m_events) delete event;
+  m_events.clear();
+}
+
+void MAHJONG_LAYOUT::sForgetTile(MAHJONG_CHIP* tile) {
+  for (MAHJONG_CHIP** p : {&m_hovered, &m_selected, &m_hint[0], &m_hint[1]})
+    if (*p == tile) *p = nullptr;
+  std::erase(m_specialCandidates, tile);
+  std::erase(m_lastDealOrder, tile);
+  std::erase(m_tiles, tile);
+  delete tile;
+}
+
+void MAHJONG_LAYOUT::DeleteTiles() {
+  DeleteRobots();
   m_hovered = m_selected = nullptr;
   m_hint[0] = m_hint[1] = nullptr;
   m_specialCandidates.clear();
@@ -174,10 +193,13 @@ DEAL_STATUS MAHJONG_LAYOUT::BuildPath(bool reshuffle) {
 }
 
 void MAHJONG_LAYOUT::StartGame(int pack, int level) {
+  // The drop of a level left unfinished holds addresses of tiles this start may deal away.
+  DeleteRobots();
   m_gameRunning = true;
   if (pack != 0) m_pack = pack;
   m_level = level != 0 ? level : 1;
-  m_revealRunning = false;  // the special-tile reveal (board presentation) stops
+  m_revealRunning = false;
+  m_revealTimer = 0;
   m_editor = false;
   m_hint[0] = m_hint[1] = nullptr;
   m_multiplierProgress = 0;
@@ -186,8 +208,11 @@ void MAHJONG_LAYOUT::StartGame(int pack, int level) {
 
   BuildPath(false);
   UpdatebFreeStatus(m_tiles);
-  // The HUD's score 0 and multiplier 1 are set by the in-game panel once it exists.
+  m_hud->ScoreSet(0);
+  m_hud->MultiplierSet(1);
   if (m_profile) m_profile->RechargeBonus();
+  m_hud->Reactivate();
+  m_hud->SetPositonsOfAbilititesAndBonuses();
 
   // A moves task of 0 takes the pairs the deal planned; with no special tiles that is every pair.
   int livePairs = 0;
@@ -197,18 +222,20 @@ void MAHJONG_LAYOUT::StartGame(int pack, int level) {
     if (m_taskType[n] == TASK_MOVES && m_taskValue[n] == 0)
       m_taskValue[n] = m_plannedMoves != 0 ? m_plannedMoves : livePairs;
 
-  // StartShowLevel (the show animation) comes with the board's show and hide part.
+  StartShowLevel();
   if (m_profile) {
     m_profile->CalculateRecoveryRates();
     for (PLAYER_PROFILE::Bonus& bonus : m_profile->bonuses) bonus.progress = bonus.recover;
   }
-  // The move, bonus and special counts (level goal) and the balance settings (play loop) are read by
-  // the parts of the board that own them.
   m_hovered = m_selected = nullptr;
   m_movesMade = 0;
   m_elapsed = 0;
   m_shuffleUsable = false;
   m_availableMoves = 0;
+  CalcAvailableMoves();
+  CalcAvailableBonuses();
+  CalcSpecsLeft();
+  ReadBalanceSetups();
 }
 
 void MAHJONG_LAYOUT::RestartGame(const std::string& name) {

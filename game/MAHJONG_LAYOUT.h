@@ -1,14 +1,26 @@
 #pragma once
 // The board of one level: its tiles and layers, the free rule, the draw order, the level file, the tile
-// set, the deal, and the life cycle from construction to a restart. Play (update, scoring, hints,
-// shuffle), the presentation, the HUD and the show/hide animations build on this class in files of
-// their own; where this part needs them before they exist, the call is a marked stub.
+// set, the deal, and the life cycle from construction to a restart. Play (MAHJONG_LAYOUT_PLAY.cpp),
+// the level goal, hints and shuffle (_GOAL), the presentation (_RENDER) and the show, hide and drop
+// animations (_SHOW) live in files of their own; the HUD is GAME_MENU.
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "_src/QVECTOR.h"
+#include "_src/VORTAN.h"
 #include "game/DEAL_BUILDER.h"
+#include "game/TWEEN_ROBOTS.h"
+
+class GAME_MENU;
+namespace QEL {
+class QC_FONT;
+class QS_EVENT;
+}  // namespace QEL
+
+// Alpha of the hover highlight ("alpha_additive" of "fx_params.xml").
+extern int _additive_transparency;
 
 class MAHJONG_CHIP;
 class PLAYER_PROFILE;
@@ -78,6 +90,46 @@ class MAHJONG_LAYOUT {
   const std::vector<MAHJONG_CHIP*>& GetLastDealOrder() const { return m_lastDealOrder; }
   bool GetLastDealUsedSearch() const { return m_lastDealBySearch; }
 
+  // --- play loop: one update, 0 or a LAYOUT_EVENT
+  int fUpdate();
+  void UpdateTimers();
+  int UpdateCheats();
+  void ReadBalanceSetups();
+
+  // --- level goal, hints and shuffle
+  bool LevelComplete();
+  void CalcSpecsLeft();
+  void OnLevelCompleteEvent();
+  int CalcAvailableMoves();
+  void FindTipChips();
+  void Action();
+  bool PlayerBonus(int id);
+  void TossChips();
+  int CalcAvailableBonuses();
+  void ShowSpecial();
+  void RemoveAllClickable();
+  void fSetupTipesofTiles();
+
+  // --- presentation
+  void SetUpEffects();
+  // A null font leaves out the points and the prompt; with a font the icon must be given too.
+  void fRender(QEL::QC_FONT* font, QEL::QC_SPRITE* pointsIcon);
+  void fRenderGUI(QEL::QC_FONT* font);
+  void UpdateEffects();
+  void DarkenTiles(bool on);
+  void fStartPauseFade(bool on);
+
+  // --- show, hide and drop
+  void StartShowLevel();
+  void UpdateShowRobot();
+  void BugCheckTilesInPlaceAfterShuffle();
+  void StartHideRobot();
+  // False while the hide animation runs.
+  bool UpdateHideLvlRobot();
+  void DropChipsOnLevelComplete();
+  // The drop's event callback: the value is a tile's address, pointer-wide.
+  static QEL::EVENT_VALUE EventStartKillTile(QEL::EVENT_VALUE tile);
+
   // --- robots
   void fUpdateBots();
   void fTwitchUnfreeTile(MAHJONG_CHIP* tile);
@@ -111,11 +163,49 @@ class MAHJONG_LAYOUT {
   QEL::QC_SPRITE* GetSpecialBodySprite() const { return m_specialBody; }
   QEL::QC_SPRITE* GetShadowSprite() const { return m_shadow; }
 
+  GAME_MENU* GetHud() const { return m_hud; }
+  const std::string& GetTimeText() const { return m_timeText; }
+  float GetElapsed() const { return m_elapsed; }
+  void SetElapsed(float seconds) { m_elapsed = seconds; }
+  int GetMovesMade() const { return m_movesMade; }
+  int GetMultiplierProgress() const { return m_multiplierProgress; }
+  void SetMultiplierProgress(int progress) { m_multiplierProgress = progress; }
+  int GetBestMultiplier() const { return m_bestMultiplier; }
+  int GetAvailableMoves() const { return m_availableMoves; }
+  void SetAvailableMoves(int moves) { m_availableMoves = moves; }
+  bool GetShuffleUsable() const { return m_shuffleUsable; }
+  bool GetShufflePending() const { return m_shufflePending; }
+  void SetPairScoreFactor(int factor) { m_pairScoreFactor = factor; }
+  void SetHintDelay(float seconds) { m_hintDelay = seconds; }
+  float GetHintDelay() const { return m_hintDelay; }
+  void SetDarkenKey(bool on) { m_darkenKey = on; }
+  bool GetOneTileMode() const { return m_oneTileMode; }
+  bool GetRevealRunning() const { return m_revealRunning; }
+  bool GetRevealShown() const { return m_revealShown; }
+  void SetPromptText(const std::wstring& text) { m_promptText = text; }
+  bool GetIsShowRunning() const { return m_showSlide.isActive(); }
+  bool GetIsHideRunning() const { return m_hideSlide.isActive(); }
+  int GetEndLevelScore() const { return m_scoreEndLevel; }
+  float GetFlightDuration() const { return m_flightPath.duration; }
+  QEL::QC_SPRITE* GetSelectionFrame() const { return m_selectionFrame; }
+  QEL::QC_SPRITE* GetBlockedShade() const { return m_blockedShade; }
+  QEL::QC_SPRITE* GetPauseOverlay() const { return m_pauseOverlay; }
+
+  // The amount a click during a show takes off the later layers' slides; shared by every board.
+  static float show_speed_up_amount;
+
   // Minimum distance in pixels between the two tiles of a dealt pair, from the level file.
   static int build_path_tiles_distance;
 
  private:
   void InitPointers();
+  // Deletes the robots and the events the drop made for them: both may hold a tile's address.
+  void DeleteRobots();
+  // Takes a tile out of the list and deletes it, clearing every pointer to it.
+  void sForgetTile(MAHJONG_CHIP* tile);
+  void sRemovePair(MAHJONG_CHIP* a, MAHJONG_CHIP* b);
+  void sChargeShuffle();
+  float sScreenHeight() const { return fScreenSize().y; }
   // Lets go of every tile: robots first (shakes hold a tile's x), then every pointer into the list.
   void DeleteTiles();
   static QEL::QS_VECTOR2 fScreenSize();
@@ -166,6 +256,38 @@ class MAHJONG_LAYOUT {
   bool m_revealShown = false;
   std::string m_loadError;
   DEAL_STATUS m_dealStatus = DEAL_STATUS::DEALT;
+  GAME_MENU* m_hud = nullptr;
+  std::vector<QEL::QS_EVENT*> m_events;  // owned; fired by the drop's sleep robots
+
+  // "balance.xml"
+  int m_scoreOne = 0, m_scorePair = 0, m_scoreOneSpec = 0, m_scorePairSpec = 0;
+  int m_scoreAllClickable = 0, m_scoreEndLevel = 0;
+  int m_singleProgress = 0, m_pairProgress = 0, m_multiplierStep = 0, m_decayPeriod = 0;
+  int m_xp[3] = {0, 0, 0};
+  int m_pairScoreFactor = 1;
+  float m_hintDelay = 0;
+  float m_hintTimer = 0;
+
+  // presentation ("fx_params.xml")
+  FADE_IN_OUT_ROBOT m_fade;          // the blocked-tile shade and the pause overlay
+  FADE_IN_OUT_ROBOT m_frameFade;     // the selection frame
+  QUAD_BEZIER_ROBOT m_flightPath;
+  float m_darkenTime = 0, m_highlightTime = 0, m_frameFadeTime = 0;
+  float m_pointsFade = 0, m_pointsHold = 0;
+  int m_pointsRise = 0;
+  float m_showLayerDelay = 0, m_showSpeedUp = 0;
+  int m_revealLayer = 0, m_revealTop = 0;
+  uint8_t m_revealAlpha = 0;
+  float m_revealTimer = 0, m_revealPauseTimer = 0;
+  float m_hideStep = 0, m_showStep = 0, m_hidePause = 0, m_showPause = 0;
+  std::wstring m_promptText;
+
+  // show and hide
+  SLIDE_ROBOT m_showSlide;
+  SLIDE_ROBOT m_hideSlide;
+  int m_showLayer = 0;
+  size_t m_referenceTile = 0;
+  float m_layerDelayTimer = 0;
   std::vector<MAHJONG_CHIP*> m_lastDealOrder;
   bool m_lastDealBySearch = false;
 };

@@ -1,5 +1,7 @@
 #include "game/MAHJONG_LAYOUT_LEVEL.h"
 
+#include "game/GAME_MENU.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -142,6 +144,8 @@ bool MAHJONG_LAYOUT::LoadFromDocument(const pugi::xml_document& document, const 
     std::fprintf(stderr, "Level %s: %s\n", name.c_str(), file.error.c_str());
     return false;
   }
+  SetUpEffects();
+  if (m_hud) m_hud->SetupAbilitiesAndBonuses(m_profile);
   m_pack = fPackNumberFromName(name);
 
   DeleteTiles();
