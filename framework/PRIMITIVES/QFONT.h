@@ -80,6 +80,8 @@ class QC_FONT {
   const QS_LETTER* fGetFirstLetter() const;
   // 0 when missing.
   int fGetLetterWidth(int code) const;
+  // The page texture the letters are drawn from; null before a description is loaded.
+  QS_TEXTURE* fGetPage() const { return m_sprite ? m_sprite->texture : nullptr; }
 
   // Width of the first line in pixels, unscaled; a missing letter adds only the spacing.
   int GetLineLen(const char* text) const;

@@ -2,12 +2,19 @@
 
 #include <algorithm>
 
+#include "_src/VORTAN.h"
+
 namespace QEL {
 
 QC_GUI_OBJECT::QC_GUI_OBJECT(int id)
     : m_message(static_cast<uint32_t>(id), GUI_EVENT_NONE), m_transform(std::make_unique<QS_TRANSFORM3>()) {}
 
 QC_GUI_OBJECT::~QC_GUI_OBJECT() = default;
+
+QS_EVENT* QC_GUI_OBJECT::fOwnEvent(QS_EVENT* event) {
+  if (event) m_ownedEvents.emplace_back(event);
+  return event;
+}
 
 void QC_GUI_OBJECT::fSetPos(float x, float y, float z) { m_transform->fSetPos(x, y, z); }
 

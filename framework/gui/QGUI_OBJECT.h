@@ -88,6 +88,9 @@ class QC_GUI_OBJECT {
   int fGetID() const { return static_cast<int>(m_message.first); }
   int fGetEvent() const { return static_cast<int>(m_message.second); }
   QS_TRANSFORM3* fGetTransform() const { return m_transform.get(); }
+  // The widget keeps the event and deletes it with itself; for hooks made for the widget alone (the
+  // GUI description loader's script events). Returns the event.
+  QS_EVENT* fOwnEvent(QS_EVENT* event);
   int fGetKind() const { return m_kind; }
   QC_GUI* fGetOwner() const { return m_owner; }
   QC_GUI_OBJECT* fGetParent() const { return m_parent; }
@@ -129,6 +132,7 @@ class QC_GUI_OBJECT {
   QC_GUI* m_owner = nullptr;
   QC_GUI_OBJECT* m_parent = nullptr;
   std::vector<QC_GUI_OBJECT*> m_children;
+  std::vector<std::unique_ptr<QS_EVENT>> m_ownedEvents;
 };
 
 // The root container of a tree: an empty root node of its own and the message of the last dispatch.

@@ -22,6 +22,9 @@ struct QS_TEXTURE;
 
 class QC_GUI_LINEBOX : public QC_GUI_OBJECT {
  public:
+  // Kept for whoever made the box (the GUI description loader keeps the font's name here).
+  std::string fontName;
+
   // The font is borrowed and may be null: the box then draws no text and measures every text as 0
   // pixels wide. The input state must exist first and outlive the box.
   QC_GUI_LINEBOX(int id, QS_TEXTURE* background, QC_FONT* font);
@@ -67,6 +70,7 @@ class QC_GUI_LINEBOX : public QC_GUI_OBJECT {
   QC_FONT* fGetFont() const { return m_font; }
 
   void fSetCarryBlinkTime(float seconds);
+  float fGetCarryBlinkTime() const { return m_blinkTime; }
   void fSetCarryVisible(bool visible) { m_caretVisible = visible; }
   bool fGetCarryVisible() const { return m_caretVisible; }
   // Clamped to the text.

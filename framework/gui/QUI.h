@@ -35,6 +35,7 @@ class QC_UI {
   void fSetLenght(float length) { m_length = length; }
   float fGetRadius() const { return m_size; }
   float fGetWidth() const { return m_size; }
+  float fGetHeight() const { return m_height; }
   UI_TYPE fGetType() const { return m_type; }
   QS_TRANSFORM3* fGetTransform() const { return m_transform; }
 
