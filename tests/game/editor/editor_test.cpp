@@ -339,19 +339,22 @@ TEST_F(Editor, SaveWritesThePanelAndKeepsTheReplacedFile) {
   EXPECT_FALSE(fs::exists(levels() / "pk2lv5.xml.tmp"));
 }
 
-// Attributes of every element, tiles as a sorted list: what a level file says.
+// What a level file says: each element with its attributes (in name order), the children of every
+// top-level element, all as one sorted list; `ignored` attributes left out.
+std::string fLine(const pugi::xml_node& node, const std::set<std::string>& ignored) {
+  std::set<std::string> attributes;
+  for (pugi::xml_attribute a : node.attributes())
+    if (!ignored.count(a.name())) attributes.insert(std::string(a.name()) + "=" + a.value());
+  std::string line = node.name();
+  for (const std::string& a : attributes) line += " " + a;
+  return line;
+}
+
 std::multiset<std::string> fContent(const pugi::xml_document& document, const std::set<std::string>& ignored) {
   std::multiset<std::string> content;
   for (pugi::xml_node node = document.first_child(); node; node = node.next_sibling()) {
-    std::string line = node.name();
-    for (pugi::xml_attribute a : node.attributes())
-      if (!ignored.count(a.name())) line += std::string(" ") + a.name() + "=" + a.value();
-    content.insert(line);
-    for (pugi::xml_node tile : node.children()) {
-      std::string t = tile.name();
-      for (pugi::xml_attribute a : tile.attributes()) t += std::string(" ") + a.name() + "=" + a.value();
-      content.insert(t);
-    }
+    content.insert(fLine(node, ignored));
+    for (pugi::xml_node child : node.children()) content.insert(fLine(child, {}));
   }
   return content;
 }
