@@ -40,6 +40,8 @@ class EDITOR_MENU {
   void SetCirclePos(QEL::QC_AUTOBUTTON5* button);
   // True while any text box has the keyboard focus (the board's keys then stay idle).
   bool HasTextFocus() const;
+  // The panel's column (x up to 170) lies over the grid; a click there is meant for the panel.
+  static bool IsOverPanel(float x) { return x <= 170; }
 
   bool palette_open = false;
   int selected_face = EDITOR_EMPTY_TILE;

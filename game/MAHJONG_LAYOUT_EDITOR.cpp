@@ -202,7 +202,8 @@ void MAHJONG_LAYOUT::UpdateEditor() {
       state.preview->SetType(EDITOR_EMPTY_TILE);
     }
     state.selectedType = panel->selected_face;
-    if (!panel->palette_open) sEditorMouse(cell, cursorLayer);
+    // A click on the panel must not also lay a hidden tile under it.
+    if (!panel->palette_open && !EDITOR_MENU::IsOverPanel(x)) sEditorMouse(cell, cursorLayer);
   }
 
   if (panel->save->fUpdate() == BUTTON_CLICKED) EditorSave();

@@ -50,8 +50,13 @@ TEST(EditorPicture, EditorOnAShippedLevel) {
   EXPECT_GT(fVaried(picture, 0, 0, 170, 760), 500) << "the panel with its controls";
   EXPECT_GT(fVaried(picture, 300, 100, 600, 500), 500) << "the level's tiles and the grid";
 
-  // The open palette over the panel.
+  // The open palette over the panel; the mouse comes to rest off the grid before the click.
+  const size_t tiles = board.GetTiles().size();
+  game.moveTo(100, 420);
+  game.step();
   game.click(100, 420);
+  EXPECT_TRUE(panel.palette_open);
+  EXPECT_EQ(board.GetTiles().size(), tiles) << "a click off the grid places nothing";
   game.moveTo(1000, 5);
   game.step();
   const PICTURE open = game.capture(png.parent_path() / "editor_palette.png");

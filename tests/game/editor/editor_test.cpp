@@ -179,27 +179,27 @@ TEST_F(Editor, MoveAllChipsMovesEveryTileOrNone) {
 }
 
 TEST_F(Editor, MousePlacesStacksAndRemovesTiles) {
-  game.moveTo(130, 97);
+  game.moveTo(610, 97);
   game.step();
   ASSERT_NE(board().GetPreviewTile(), nullptr);
-  EXPECT_TRUE(board().GetPreviewTile()->GetPos() == QS_VECTOR2(120, 96));
+  EXPECT_TRUE(board().GetPreviewTile()->GetPos() == QS_VECTOR2(600, 96));
 
-  editor->press(130, 97);
+  editor->press(610, 97);
   game.step(3);  // held: no second tile
   editor->release();
   ASSERT_EQ(board().GetTiles().size(), 1u);
-  EXPECT_TRUE(board().GetTiles()[0]->GetPos() == QS_VECTOR2(120, 96));
+  EXPECT_TRUE(board().GetTiles()[0]->GetPos() == QS_VECTOR2(600, 96));
   EXPECT_EQ(board().GetTiles()[0]->GetLevel(), 0);
   EXPECT_TRUE(board().GetLastEditedCell() == QS_VECTOR2(-1, -1));
   EXPECT_EQ(board().GetDragLayer(), -1);
 
-  editor->clickAt(130, 97);  // on the tile: layer 1
+  editor->clickAt(610, 97);  // on the tile: layer 1
   EXPECT_EQ(board().GetEditorLayer(), 1);
-  editor->clickAt(150, 120);  // (144, 96), half a tile over: on top of the stack, layer 2
+  editor->clickAt(630, 120);  // (624, 96), half a tile over: on top of the stack, layer 2
   ASSERT_EQ(board().GetTiles().size(), 3u);
   EXPECT_EQ(board().GetTiles().back()->GetLevel(), 2);
   EXPECT_EQ(board().GetEditorLayer(), 2);
-  editor->clickAt(300, 97);  // (288, 96): beside everything, layer 0
+  editor->clickAt(780, 97);  // (768, 96): beside everything, layer 0
   EXPECT_EQ(board().GetTiles().front()->GetLevel(), 0);
   EXPECT_EQ(board().GetTiles().size(), 4u);
 
@@ -213,13 +213,13 @@ TEST_F(Editor, MousePlacesStacksAndRemovesTiles) {
   EXPECT_EQ(board().GetTiles().size(), 7u);
 
   // Right button: the tile exactly at the cell one layer below the cursor's, once per press.
-  editor->press(160, 97, 2);
+  editor->press(640, 97, 2);
   game.step(2);
   editor->release(2);
   EXPECT_EQ(board().GetTiles().size(), 6u);
   for (const MAHJONG_CHIP* t : board().GetTiles())
-    EXPECT_FALSE(t->GetPos() == QS_VECTOR2(144, 96)) << "the layer-2 tile at the cell went";
-  editor->clickAt(150, 130, 2);  // (144, 128): no tile stands exactly there
+    EXPECT_FALSE(t->GetPos() == QS_VECTOR2(624, 96)) << "the layer-2 tile at the cell went";
+  editor->clickAt(630, 130, 2);  // (624, 128): no tile stands exactly there
   EXPECT_EQ(board().GetTiles().size(), 6u);
 }
 
@@ -249,8 +249,10 @@ TEST_F(Editor, LayerAndKindCommands) {
   EXPECT_TRUE(board().GetEditorSpecial());
   EXPECT_FALSE(board().GetEditorBonus());
   EXPECT_TRUE(panel().circle->fGetTransform()->fGetPosPoint() == QS_VECTOR2(139, 174));
-  editor->clickAt(30, 175);  // the bonus button (also a click on the grid)
+  const size_t tiles = board().GetTiles().size();
+  editor->clickAt(30, 175);  // the bonus button, over the grid
   EXPECT_TRUE(board().GetEditorBonus());
+  EXPECT_EQ(board().GetTiles().size(), tiles) << "a click on the panel lays no tile under it";
   EXPECT_TRUE(panel().circle->fGetTransform()->fGetPosPoint() == QS_VECTOR2(29, 174));
 
   editor->clickAt(30, 420);  // Clear
@@ -435,13 +437,13 @@ TEST(EditorSafety, NoPanelNoFontNoGeometry) {
   EXPECT_FALSE(board.EditorSave());
   board.SetEditorPanel(new EDITOR_MENU(nullptr));
   game.add([&] { board.UpdateEditor(); }, [&] { board.RenderEditor(); });
-  game.moveTo(130, 97);
+  game.moveTo(610, 97);
   game.step(2);
   EXPECT_NE(board.GetPreviewTile(), nullptr);
   {
     GeometryScope tiny(1, 1, 0, 0, 12, 20);
     EXPECT_FALSE(board.fAddChip({90, 77}, 0, false, false, 1));
-    game.click(130, 97);
+    game.click(610, 97);
     EXPECT_TRUE(board.GetTiles().empty());
   }
 }
