@@ -362,7 +362,9 @@ std::multiset<std::string> fContent(const pugi::xml_document& document, const st
 }
 
 TEST_F(Editor, LoadAndSaveKeepEveryFieldOfAShippedLevel) {
-  const fs::path shipped = fs::path(QEL_RESOURCES_DIR) / "XML/levels";
+  // This build's data set, or the plain build's (the sanitizer build makes none).
+  fs::path shipped = fs::path(QEL_RESOURCES_DIR) / "XML/levels";
+  if (!fs::exists(shipped)) shipped = fs::path(QEL_TEST_SOURCE_DIR) / "build/plain/Resources/XML/levels";
   if (!fs::exists(shipped / "pk1lv1.xml")) GTEST_SKIP() << "no data set at " << shipped;
   fs::create_directories(levels());
   for (const char* name : {"pk1lv1.xml", "pk3lv7.xml", "pk5lv20.xml"}) {
