@@ -130,7 +130,7 @@ void CmykToRgba(uint8_t* row, JDIMENSION width) {
 
 // Only plain locals live here: a longjmp out of the decoder must skip no destructor.
 bool DecodeJpeg(const uint8_t* data, size_t size, QS_IMAGE& image) {
-  jpeg_decompress_struct info;
+  jpeg_decompress_struct info{};  // zeroed, so destroying it is safe even if creating it failed
   JPEG_ERRORS errors;
   info.err = jpeg_std_error(&errors.base);
   errors.base.error_exit = JpegFail;
