@@ -121,6 +121,12 @@ def image():
     idat = next(at for at, kind in png_chunks(rgba) if kind == b"IDAT")
     bad_crc = bytearray(rgba)
     bad_crc[idat + 10] ^= 0x55
+    # The JPEG declaring 8192 x 8192 pixels, cut right after its scan header.
+    huge = bytearray(jpeg)
+    sof = huge.find(b"\xff\xc0")
+    huge[sof + 5:sof + 9] = struct.pack(">HH", 8192, 8192)
+    sos = huge.find(b"\xff\xda")
+    huge = bytes(huge[:sos + 2 + struct.unpack(">H", huge[sos + 2:sos + 4])[0]])
     write("image", {
         "rgba.png": rgba,
         "grey.png": grey,
@@ -129,6 +135,10 @@ def image():
         "cut_in_data.png": rgba[:idat + 12],
         "damaged_data.png": bytes(bad_crc),
         "cut.jpg": jpeg[:len(jpeg) // 2],
+        "cut_after_scan_header_8192.jpg": huge,
+        # A fuzzing finding: 2049 x 8192 pixels, one byte of scan data.
+        "empty_scan_2049x8192.jpg": open(os.path.join(HERE, "..", "tests", "platform", "render", "damaged",
+                                                      "empty-scan2049x8192.jpg"), "rb").read(),
         "not_a_picture.txt": "just some text, no picture",
     })
 

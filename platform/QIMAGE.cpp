@@ -5,9 +5,16 @@
 #include <zlib.h>
 
 #include <climits>
+#include <csetjmp>
+#include <cstdio>  // jpeglib.h needs FILE
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <new>
+
+#include <jpeglib.h>
+// After jpeglib.h: the message codes.
+#include <jerror.h>
 
 namespace QEL {
 namespace {
@@ -61,7 +68,7 @@ int CountScans(const uint8_t* data, size_t size) {
 }
 
 // Walks the JPEG markers up to the first scan: a frame header with a sane size must come first.
-// Past that the decoder ends a cut stream itself (it inserts an end marker when the data runs out).
+// Past that DecodeJpeg ends the decode where the data ends.
 bool CheckJpeg(const uint8_t* data, size_t size) {
   if (size < 4 || data[0] != 0xFF || data[1] != 0xD8) return false;
   bool frame = false;
@@ -95,13 +102,78 @@ FORMAT CheckFormat(const uint8_t* data, size_t size, size_t& used) {
   return CheckJpeg(data, size) ? FORMAT::JPEG : FORMAT::NONE;
 }
 
-bool Decode(const uint8_t* data, size_t size, QS_IMAGE& image) {
-  size_t used = 0;
-  const FORMAT format = CheckFormat(data, size, used);
-  if (format == FORMAT::NONE || used > static_cast<size_t>(INT_MAX)) return false;
-  SDL_RWops* source = SDL_RWFromConstMem(data, static_cast<int>(used));
+struct JPEG_ERRORS {
+  jpeg_error_mgr base;
+  jmp_buf fail;
+};
+
+[[noreturn]] void JpegFail(j_common_ptr info) { std::longjmp(reinterpret_cast<JPEG_ERRORS*>(info->err)->fail, 1); }
+
+// The decoder's answer to data that ends before the picture does is a warning, after which it fills the
+// rest of the frame with nothing and goes on: a few hundred bytes declaring 8192 x 8192 pixels took
+// seconds. So running out of data, or reaching a marker inside a scan, ends the decode; other warnings
+// (stray bytes between markers, odd header versions) leave the picture readable.
+void JpegMessage(j_common_ptr info, int level) {
+  const int code = info->err->msg_code;
+  if (level < 0 && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER)) JpegFail(info);
+}
+
+// Adobe's CMYK JPEGs store the inks inverted, so each byte is already 255 - ink.
+void CmykToRgba(uint8_t* row, JDIMENSION width) {
+  for (JDIMENSION x = 0; x < width; ++x) {
+    uint8_t* p = row + size_t{x} * 4;
+    const unsigned k = p[3];
+    for (int i = 0; i < 3; ++i) p[i] = static_cast<uint8_t>((p[i] * k + 127) / 255);
+    p[3] = 255;
+  }
+}
+
+// Only plain locals live here: a longjmp out of the decoder must skip no destructor.
+bool DecodeJpeg(const uint8_t* data, size_t size, QS_IMAGE& image) {
+  jpeg_decompress_struct info{};  // zeroed, so destroying it is safe even if creating it failed
+  JPEG_ERRORS errors;
+  info.err = jpeg_std_error(&errors.base);
+  errors.base.error_exit = JpegFail;
+  errors.base.emit_message = JpegMessage;
+  if (setjmp(errors.fail)) {
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+  // Arithmetic-coded scans take a marker as the regular end of their data and decode on from nothing,
+  // so the end of the data cannot end them; pictures for a game never use them.
+  if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK || info.arith_code ||
+      !SaneSize(info.image_width, info.image_height))
+    JpegFail(reinterpret_cast<j_common_ptr>(&info));
+  const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+  info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
+  jpeg_start_decompress(&info);
+  const size_t row = size_t{info.output_width} * 4;
+  image.width = static_cast<int>(info.output_width);
+  image.height = static_cast<int>(info.output_height);
+  // Rows are added as they are decoded: a frame refused early never touches its full size.
+  try {
+    image.pixels.reserve(row * info.output_height);
+  } catch (const std::bad_alloc&) {
+    JpegFail(reinterpret_cast<j_common_ptr>(&info));
+  }
+  while (info.output_scanline < info.output_height) {
+    image.pixels.resize(image.pixels.size() + row);
+    JSAMPROW line = image.pixels.data() + image.pixels.size() - row;
+    if (jpeg_read_scanlines(&info, &line, 1) != 1) JpegFail(reinterpret_cast<j_common_ptr>(&info));
+    if (cmyk) CmykToRgba(line, info.output_width);
+  }
+  // Whatever follows the last row is not the picture's.
+  jpeg_destroy_decompress(&info);
+  return image.width > 0 && image.height > 0;
+}
+
+bool DecodePng(const uint8_t* data, size_t size, QS_IMAGE& image) {
+  if (size > static_cast<size_t>(INT_MAX)) return false;
+  SDL_RWops* source = SDL_RWFromConstMem(data, static_cast<int>(size));
   if (!source) return false;
-  SDL_Surface* loaded = format == FORMAT::PNG ? IMG_LoadPNG_RW(source) : IMG_LoadJPG_RW(source);
+  SDL_Surface* loaded = IMG_LoadPNG_RW(source);
   SDL_RWclose(source);
   if (!loaded) return false;
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
@@ -119,6 +191,16 @@ bool Decode(const uint8_t* data, size_t size, QS_IMAGE& image) {
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);
   return image.width > 0 && image.height > 0;
+}
+
+bool Decode(const uint8_t* data, size_t size, QS_IMAGE& image) {
+  size_t used = 0;
+  switch (CheckFormat(data, size, used)) {
+    case FORMAT::PNG: return DecodePng(data, used, image);
+    case FORMAT::JPEG: return DecodeJpeg(data, used, image);
+    case FORMAT::NONE: break;
+  }
+  return false;
 }
 
 }  // namespace

@@ -52,8 +52,11 @@ using DamagedPictures = qel_test::Recorded;
 
 TEST_F(DamagedPictures, GiveTheDefaultTextureFromMemoryAndFromFiles) {
   // A GIF declaring 65418 x 29393 pixels (decoding it took 15 GB), a palette PNG cut inside its tRNS
-  // chunk (the decoder re-read it for ever), a PNG one pixel wider than the limit.
-  for (const char* name : {"huge.gif", "palette16-cut66.png", "wide8193.png"}) {
+  // chunk (the decoder re-read it for ever), a PNG one pixel wider than the limit, a 360-byte JPEG of
+  // 2049 x 8192 pixels whose scan holds one byte, and a JPEG of 8192 x 8192 pixels cut right after its
+  // scan header (the decoder made up the missing data: seconds of work and 256 MB each).
+  for (const char* name : {"huge.gif", "palette16-cut66.png", "wide8193.png", "empty-scan2049x8192.jpg",
+                           "cut-after-scan-header8192.jpg"}) {
     SCOPED_TRACE(name);
     const std::string bytes = fixture(name);
     EXPECT_TRUE(refused(bytes));
@@ -159,6 +162,55 @@ TEST_F(DamagedPictures, AProgressiveJpegDecodesUnlessItHoldsTooManyScans) {
   for (int i = 0; i < 100; ++i) many += progressive.substr(lastScan, end - lastScan);
   many += "\xFF\xD9";
   EXPECT_TRUE(refused(many));
+}
+
+TEST_F(DamagedPictures, WholeJpegsDecodeToTheirExactPixels) {
+  // Baseline and progressive, 16 x 16 with chroma at half resolution; the .rgba files hold the pixels
+  // the earlier SDL_image decoding gave (islow transform, smooth chroma upsampling).
+  for (const char* name : {"colour16", "colour16-progressive"}) {
+    SCOPED_TRACE(name);
+    QS_IMAGE image;
+    ASSERT_TRUE(decodes(fixture(std::string(name) + ".jpg"), image));
+    EXPECT_EQ(image.width, 16);
+    EXPECT_EQ(image.height, 16);
+    EXPECT_TRUE(std::string(image.pixels.begin(), image.pixels.end()) == fixture(std::string(name) + ".rgba"));
+  }
+  // CMYK stored inverted (255 - ink) comes out as RGB, opaque: cyan 10, magenta 200, yellow 30, black 40.
+  QS_IMAGE image;
+  ASSERT_TRUE(decodes(fixture("cmyk8.jpg"), image));
+  ASSERT_EQ(image.pixels.size(), 8u * 8 * 4);
+  for (size_t at = 0; at < image.pixels.size(); at += 4) {
+    SCOPED_TRACE(at);
+    EXPECT_NEAR(image.pixels[at], 207, 2);
+    EXPECT_NEAR(image.pixels[at + 1], 46, 2);
+    EXPECT_NEAR(image.pixels[at + 2], 190, 2);
+    EXPECT_EQ(image.pixels[at + 3], 255);
+  }
+}
+
+TEST_F(DamagedPictures, AJpegWhoseDataEndsBeforeItsFrameIsRefused) {
+  const std::string baseline = fixture("colour16.jpg");
+  const std::string progressive = fixture("colour16-progressive.jpg");
+  for (const std::string* whole : {&baseline, &progressive}) {
+    // The decoder reads ahead for its last blocks, so even a cut that loses only the end marker runs
+    // out of data: every cut is refused.
+    ASSERT_EQ(whole->rfind("\xFF\xD9"), whole->size() - 2);
+    for (size_t length = 0; length < whole->size(); ++length) {
+      SCOPED_TRACE(std::to_string(whole->size()) + " bytes cut to " + std::to_string(length));
+      EXPECT_TRUE(refused(whole->substr(0, length)));
+    }
+    // Whole, but declaring 8192 x 8192 pixels: the data covers the first blocks only.
+    EXPECT_TRUE(refused(withJpegSize(*whole, 8192, 8192)));
+  }
+
+  // An arithmetic-coded scan reads a marker as the end of its data and decodes on from nothing, so a
+  // frame of 8192 x 8192 with an empty scan would be decoded whole: such pictures are refused.
+  std::string arithmetic = withJpegSize(baseline, 8192, 8192);
+  arithmetic[frameHeader(arithmetic) + 1] = '\xC9';
+  const size_t scan = arithmetic.find("\xFF\xDA");
+  arithmetic.resize(scan + 2 + 12);  // the scan header of three components
+  arithmetic += "\xFF\xD9";
+  EXPECT_TRUE(refused(arithmetic));
 }
 
 }  // namespace
