@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/PRIMITIVES/QSPRITE.h"
 #include "framework/SERVICE/QGAME.h"
@@ -44,7 +45,12 @@ class ScreensPictures : public ::testing::Test {
     ASSERT_NE(m->profile, nullptr);
     game.add([this] { m->fUpdate(); }, [this] { m->fRender(); });
   }
-  void TearDown() override { TROPHY::localmngr = nullptr; }
+  // The game never destroys its manager: parked, with what it built, where the leak checker sees it.
+  void TearDown() override {
+    static auto* parked = new std::vector<MAHJONG_GAME_MANAGER*>();
+    if (m) parked->push_back(m.release());
+    TROPHY::localmngr = nullptr;
+  }
 
   // Enters the state that next_state names and lets its fades and slides end.
   void enter() {
@@ -53,7 +59,6 @@ class ScreensPictures : public ::testing::Test {
   }
 
   GameHarness game{{.realData = true, .stepMs = 20, .openGl = true}};
-  // The manager is never destroyed in the game, and what it built stays with it here too.
   std::unique_ptr<MAHJONG_GAME_MANAGER> m;
 };
 
