@@ -47,6 +47,7 @@ EVENT_VALUE EntryPointer(EVENT_VALUE) {
   _eFocusGain = sEvent(FocusGet);
   _eFocusLost = sEvent(FocusLost);
   _eStopLoop = sEvent(Engine_Stop_Loop);
+  delete _eCloseGame;  // the engine's default close handler, replaced by the game's
   _eCloseGame = sEvent(Engine_Close_Window);
   _eKeyDown = sEvent(Engine_Key_Down);
   _eKeyUp = sEvent(Engine_Key_Up);
