@@ -116,7 +116,9 @@ TEST(BoardPicture, RealLevelInPlay) {
   auto differs = [&](QEL::QS_VECTOR2 p, uint32_t from) { return picture.at(int(p.x), int(p.y)) != from; };
   const uint32_t roomOnly = picture.at(5, 5);
   for (const MAHJONG_CHIP* t : board.GetTiles())
-    if (!t->GetIsDying()) EXPECT_TRUE(differs(t->GetFacePos(), roomOnly));
+    if (!t->GetIsDying()) {
+      EXPECT_TRUE(differs(t->GetFacePos(), roomOnly));
+    }
 }
 
 }  // namespace

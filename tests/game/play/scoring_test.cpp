@@ -49,7 +49,9 @@ TEST(Scoring, MultiplierClimbsOneStepPerPairAndTheBarFollows) {
     EXPECT_FLOAT_EQ(hud.multiplierBar->fGetPercent(), bar[n]);
     const auto& sounds = game.sounds();
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "inc_multiplier.ogg"), newBest[n] ? 1 : 0);
-    if (newBest[n]) EXPECT_TRUE(hud.IsBlurRunning());
+    if (newBest[n]) {
+      EXPECT_TRUE(hud.IsBlurRunning());
+    }
   }
   EXPECT_EQ(level.count(LAYOUT_EVENT_PAIR_REMOVED), 6);
   EXPECT_EQ(level.board->GetMovesMade(), 6);
@@ -221,7 +223,9 @@ TEST(Shuffle, UsedFromTheHudRedealsAClearableBoard) {
     ASSERT_TRUE(order[i]->IsFree() && order[i + 1]->IsFree()) << i;
     level.clickPair(order[i], order[i + 1]);
     ASSERT_EQ(level.events.back(), LAYOUT_EVENT_PAIR_REMOVED) << i;
-    if (i + 2 < order.size()) ASSERT_TRUE(level.waitFlights());
+    if (i + 2 < order.size()) {
+      ASSERT_TRUE(level.waitFlights());
+    }
   }
   ASSERT_TRUE(game.runUntil([&] { return !level.running; }, 300));
   EXPECT_EQ(level.count(LAYOUT_EVENT_LEVEL_WON), 1);
