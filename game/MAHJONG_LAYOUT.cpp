@@ -178,17 +178,22 @@ DEAL_STATUS MAHJONG_LAYOUT::BuildPath(bool reshuffle) {
   if (!reshuffle && !outcome.specialCandidates.empty()) m_specialCandidates = outcome.specialCandidates;
   if (outcome.status == DEAL_STATUS::SPECIALS_SHORT) return m_dealStatus;
   if (!reshuffle) m_plannedMoves = outcome.plannedMoves;
+  bool redrop = false;
   if (MAHJONG_CHIP* dropped = outcome.dropped) {
-    // The odd tile has no partner: it leaves the board, and every pointer to it goes with it.
+    // The odd tile has no partner: it leaves the board, and every pointer to it goes with it. A shake
+    // or the end-of-level drop may hold it too: their robots go, and a drop starts again for the rest.
     for (MAHJONG_CHIP** p : {&m_hovered, &m_selected, &m_hint[0], &m_hint[1]})
       if (*p == dropped) *p = nullptr;
     std::erase(m_specialCandidates, dropped);
+    redrop = !m_robots.empty() && !m_gameRunning;
+    DeleteRobots();
     delete dropped;
   }
   m_tiles = std::move(outcome.tiles);
   for (MAHJONG_CHIP* tile : m_tiles)
     if (!tile->GetIsDying()) tile->SetSprite(m_face);
   fSortChips(1, true);
+  if (redrop) DropChipsOnLevelComplete();
   return m_dealStatus;
 }
 
