@@ -1,6 +1,7 @@
 #include "menus_fixture.h"
 
 #include <algorithm>
+#include <set>
 #include <vector>
 
 #include "game/MAHJONG_TILESET.h"
@@ -11,9 +12,10 @@ namespace menus_test {
 namespace {
 
 // The manager is never destroyed in the game; the tests keep theirs reachable the same way.
+// Never destroyed either (a static vector would free its buffer before the leak check at exit).
 std::vector<MAHJONG_GAME_MANAGER*>& sParked() {
-  static std::vector<MAHJONG_GAME_MANAGER*> managers;
-  return managers;
+  static auto* managers = new std::vector<MAHJONG_GAME_MANAGER*>();
+  return *managers;
 }
 
 struct PICTURE_SIZE {
@@ -94,18 +96,18 @@ Menus::Menus(const MenusOptions& options) : game({.stepMs = 10}) {
 
   m = new MAHJONG_GAME_MANAGER();
   sParked().push_back(m);
-  _ptr_manager = m;
   int32_t stage = 0;
   m->Initialize(stage);
   m->Initialize(stage);
   // The fonts of the data set are not part of these fixtures: every font is the harness's.
+  std::set<QEL::QC_FONT*> made = {m->regular_font, m->bold_font, m->stroke_font, m->big_font};
+  for (QEL::QC_FONT* font : made) delete font;
   m->regular_font = m->bold_font = m->stroke_font = m->big_font = game.testFont();
   while (stage < 100) m->Initialize(stage);
   game.add([this] { lastResult = m->fUpdate(); }, [this] { m->fRender(); });
 }
 
 Menus::~Menus() {
-  _ptr_manager = nullptr;
   // Globals of the tile geometry go back to their defaults for the next test.
   _layout_chip_width = 48;
   _layout_chip_height = 64;

@@ -53,10 +53,10 @@ TEST(MenuPictures, TitlePlayersPacksLevelsOptionsAndHelp) {
   game.start();
   game.openGamePacks("en");
 
-  static std::vector<MAHJONG_GAME_MANAGER*> parked;  // never destroyed, as in the game
+  // Never destroyed, as in the game (a static vector would free its buffer before the leak check).
+  static auto* parked = new std::vector<MAHJONG_GAME_MANAGER*>();
   auto* m = new MAHJONG_GAME_MANAGER();
-  parked.push_back(m);
-  _ptr_manager = m;
+  parked->push_back(m);
   int32_t stage = 0;
   while (stage < 100) m->Initialize(stage);
   game.add([m] { m->fUpdate(); }, [m] { m->fRender(); });
@@ -105,7 +105,6 @@ TEST(MenuPictures, TitlePlayersPacksLevelsOptionsAndHelp) {
   game.capture(output("menu_help_3.png"));
   game.pressKey(QEL::QVK_ESCAPE);
   rest();
-  _ptr_manager = nullptr;
 }
 
 }  // namespace
