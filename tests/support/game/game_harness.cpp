@@ -155,9 +155,10 @@ void GameHarness::sListen() {
 GameHarness::~GameHarness() {
   m_objects.clear();
   if (m_gameStarted) {
-    // The game never destroys its manager; parked, what it holds stays reachable.
-    static std::vector<MAHJONG_GAME_MANAGER*> parked;
-    if (_ptr_manager) parked.push_back(_ptr_manager);
+    // The game never destroys its manager; parked, what it holds stays reachable (the list itself is
+    // never destroyed, so it outlives the leak check at exit).
+    static auto* parked = new std::vector<MAHJONG_GAME_MANAGER*>();
+    if (_ptr_manager) parked->push_back(_ptr_manager);
     _ptr_manager = nullptr;
     delete _load_screen;
     _load_screen = nullptr;
