@@ -29,6 +29,9 @@ int runProgram(const fs::path& folder, const std::function<bool()>& ready = {}) 
   const pid_t child = fork();
   if (child == 0) {
     if (chdir(folder.c_str()) != 0) _exit(126);
+    // The program ends with what it holds still allocated (nothing is torn down at its exits); in the
+    // sanitizer build the leak check would replace the exit code under test.
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     execl(MAHJONG_PROGRAM, MAHJONG_PROGRAM, static_cast<char*>(nullptr));
     _exit(127);
   }

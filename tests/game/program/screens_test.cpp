@@ -119,6 +119,7 @@ TEST_F(SCREENS, LeavingALevelForTheMenusDropsTheBoardButThePacksScreenKeepsIt) {
   manager->board = board;
   change(GAME_STATE_PACKS, GAME_STATE_LEVEL_BUTTONS);
   EXPECT_EQ(manager->board, board);
+  delete board;
   for (int32_t from : {GAME_STATE_END_LEVEL, GAME_STATE_START_LEVEL, GAME_STATE_TROPHIES}) {
     manager->board = new MAHJONG_LAYOUT("2", manager->profile, false, nullptr, nullptr);
     change(from, GAME_STATE_LEVEL_BUTTONS);
