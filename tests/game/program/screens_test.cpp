@@ -2,6 +2,8 @@
 // picture of the pack, the level buttons' states and page, and the count of money and experience.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "framework/PRIMITIVES/QFONT.h"
 #include "framework/PRIMITIVES/QSPRITE.h"
 #include "framework/SERVICE/QGAME.h"
@@ -29,14 +31,18 @@ struct SCREENS : ::testing::Test {
     manager = game.manager();
     // The level buttons come with the packs screen; the changes only switch them.
     for (auto*& button : manager->level_buttons)
-      button = new QEL::QC_AUTOBUTTON5("level.png", nullptr, QEL::UI_RECTANGLE, 10, 10);
+      if (!button) {
+        button = new QEL::QC_AUTOBUTTON5("level.png", nullptr, QEL::UI_RECTANGLE, 10, 10);
+        made.push_back(&button);
+      }
   }
   void TearDown() override {
-    for (auto*& button : manager->level_buttons) {
-      delete button;
-      button = nullptr;
+    for (auto** button : made) {
+      delete *button;
+      *button = nullptr;
     }
   }
+  std::vector<QEL::QC_AUTOBUTTON5**> made;  // only what the loading did not make
   void change(int32_t from, int32_t to) {
     manager->game_state = from;
     manager->next_state = to;

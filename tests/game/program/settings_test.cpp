@@ -83,13 +83,16 @@ TEST(CheckPlayer, AFolderInThePlaceOfTheFileIsLeftAlone) {
 struct CONTROLS {
   QEL::QS_TEXTURE* bar = QEL::qcGAME->fResGetImage("bar.png");
   QEL::QS_TEXTURE* knob = QEL::qcGAME->fResGetImage("knob.png");
-  CONTROLS(MAHJONG_GAME_MANAGER* m) : manager(m) {
+  // Only what the loading did not make is made here, and given back.
+  CONTROLS(MAHJONG_GAME_MANAGER* m) : manager(m), owned(!m->sound_slider) {
+    if (!owned) return;
     m->sound_slider = new SLIDER(bar, knob);
     m->music_slider = new SLIDER(bar, knob);
     m->cursor_checkbox = new QEL::QC_AUTOCHECKBOX5("box.png");
     m->fullscreen_checkbox = new QEL::QC_AUTOCHECKBOX5("box.png");
   }
   ~CONTROLS() {
+    if (!owned) return;
     delete manager->sound_slider;
     delete manager->music_slider;
     delete manager->cursor_checkbox;
@@ -98,6 +101,7 @@ struct CONTROLS {
     manager->cursor_checkbox = manager->fullscreen_checkbox = nullptr;
   }
   MAHJONG_GAME_MANAGER* manager;
+  bool owned;
 };
 
 TEST(SetUpSettings, AppliesVolumesCursorAndFullScreenAndSetsTheOptionsControls) {
