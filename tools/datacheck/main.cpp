@@ -53,7 +53,7 @@ int fLevels(const std::string& dir, const std::string& balancePath, int deals, i
   for (int pack = 1; pack <= PACKS; ++pack) {
     const datacheck::BALANCE balance = datacheck::fReadBalance(balanceDoc, pack);
     if (!balance.pairScore || !balance.multiplierStep) fault("balance.xml", "pack " + std::to_string(pack) + " has no scores");
-    std::printf("\nPack %d\n%5s %5s %6s %5s %6s %6s %6s  %-22s %-22s\n", pack, "level", "tiles", "layers", "spec",
+    std::printf("\nPack %d\n%5s %5s %6s %7s %6s %6s %6s  %-22s %-22s\n", pack, "level", "tiles", "layers", "special",
                 "stuck", "moves", "money", "task 1 (met)", "task 2 (met)");
     size_t previous = 0;
     double stuckSum = 0;
@@ -93,9 +93,9 @@ int fLevels(const std::string& dir, const std::string& balancePath, int deals, i
         if (share < TASK_SHARE)
           fault(name, std::string("task ") + std::to_string(k + 1) + " (" + tasks[k] + ") is met too seldom");
       }
-      char spec[16];
-      std::snprintf(spec, sizeof spec, "%d/%d", level.specsTotal ? level.specsTotal : marked, marked);
-      std::printf("%5d %5zu %6d %5s %5.0f%% %6d %6d  %-22s %-22s\n", n, count, layers, spec, 100 * play.StuckRate(),
+      char special[16];
+      std::snprintf(special, sizeof special, "%d/%d", level.specsTotal ? level.specsTotal : marked, marked);
+      std::printf("%5d %5zu %6d %7s %5.0f%% %6d %6d  %-22s %-22s\n", n, count, layers, special, 100 * play.StuckRate(),
                   fMedian(play.bestMoves), fMedian(play.bestMoney), tasks[0], tasks[1]);
       stuckSum += play.StuckRate();
     }
