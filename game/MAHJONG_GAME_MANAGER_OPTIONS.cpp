@@ -38,6 +38,20 @@ void sMoveY(QC_AUTOCHECKBOX5* box, float d) { box->fSetPos(box->fGetPos().x, box
 
 void sMoveY(SLIDER* slider, float d) { slider->fSetPos(slider->fGetPos().x, slider->fGetPos().y + d); }
 
+// Nothing of the panel is parented: the panel and every control on it move together.
+void sMoveOptionsPanel(MAHJONG_GAME_MANAGER& m, float d) {
+  sMoveY(m.options_panel, d);
+  sMoveY(m.options_credits_button, d);
+  sMoveY(m.fullscreen_checkbox, d);
+  sMoveY(m.cursor_checkbox, d);
+  sMoveY(m.sound_slider, d);
+  sMoveY(m.music_slider, d);
+  sMoveY(m.options_ok_button, d);
+  for (QC_SPRITE* preview : m.tileset_previews) sMoveY(preview, d);
+  sMoveY(m.tileset_right_button, d);
+  sMoveY(m.tileset_left_button, d);
+}
+
 }  // namespace
 
 void MAHJONG_GAME_MANAGER::LoadOptionsPanel() {
@@ -85,16 +99,7 @@ void MAHJONG_GAME_MANAGER::LoadOptionsPanel() {
   fOptions_SetCurrentTileset(current_tileset);
 
   const float d = static_cast<float>(MAHJONG_CONSTS::GetInstance()->panel_offscreen_y);
-  sMoveY(options_panel, d);
-  sMoveY(options_credits_button, d);
-  sMoveY(fullscreen_checkbox, d);
-  sMoveY(cursor_checkbox, d);
-  sMoveY(sound_slider, d);
-  sMoveY(music_slider, d);
-  sMoveY(options_ok_button, d);
-  for (QC_SPRITE* preview : tileset_previews) sMoveY(preview, d);
-  sMoveY(tileset_right_button, d);
-  sMoveY(tileset_left_button, d);
+  sMoveOptionsPanel(*this, d);
   tileset_swap_pending = false;
 }
 
@@ -145,16 +150,7 @@ void MAHJONG_GAME_MANAGER::UpdateOptions() {
 
   if (panel_slide.isActive()) {
     const float d = panel_slide.Update(sfDt) - options_panel->fGetPos().y;
-    sMoveY(options_panel, d);
-    sMoveY(options_credits_button, d);
-    sMoveY(fullscreen_checkbox, d);
-    sMoveY(cursor_checkbox, d);
-    sMoveY(sound_slider, d);
-    sMoveY(music_slider, d);
-    sMoveY(options_ok_button, d);
-    for (QC_SPRITE* preview : tileset_previews) sMoveY(preview, d);
-    sMoveY(tileset_right_button, d);
-    sMoveY(tileset_left_button, d);
+    sMoveOptionsPanel(*this, d);
     return;
   }
   if (options_panel->fGetPos().y < 0) options_open = false;
