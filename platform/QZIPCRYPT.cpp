@@ -62,9 +62,11 @@ int fDecodeEncryptedEntry(uint8_t* raw, size_t rawSize, const QS_ZIP_ENTRY_INFO&
     zs.avail_in = static_cast<uInt>(dataSize);
     zs.next_out = info.uncompressedSize ? out : &spare;
     zs.avail_out = info.uncompressedSize;
-    inflate(&zs, Z_FINISH);
+    int rc = inflate(&zs, Z_FINISH);
     produced = zs.total_out;
     inflateEnd(&zs);
+    // A wrong password passes the one-byte check once in 256 tries; what it decrypts is no deflate stream.
+    if (rc == Z_DATA_ERROR || rc == Z_NEED_DICT) return RES_MISSING;
   }
   if (produced < info.uncompressedSize) return RES_STOP;
   if (crc32(0L, out, info.uncompressedSize) != info.crc) return RES_MISSING;

@@ -120,6 +120,23 @@ TEST_P(EncryptedEntry, DamagedDataIsNeverReturnedAsSuccess) {
   EXPECT_EQ(decode(wrongCrc, "moss", out), QEL::RES_MISSING);
 }
 
+TEST_P(EncryptedEntry, WrongPasswordThatPassesTheCheckByteIsStillAWrongPassword) {
+  Entry e = makeEntry("moss", kText, GetParam().method, GetParam().descriptor);
+  Bytes out;
+  int found = 0;
+  for (int i = 0; i < 5000 && found < 3; ++i) {
+    const std::string wrong = "w" + std::to_string(i);
+    Bytes header(e.raw.begin(), e.raw.begin() + QEL::QC_ZIPCRYPT::HEADER_SIZE);
+    QEL::QC_ZIPCRYPT(wrong).fDecrypt(header.data(), header.size());
+    Bytes right(e.raw.begin(), e.raw.begin() + QEL::QC_ZIPCRYPT::HEADER_SIZE);
+    QEL::QC_ZIPCRYPT("moss").fDecrypt(right.data(), right.size());
+    if (header.back() != right.back()) continue;
+    ++found;
+    EXPECT_EQ(decode(e, wrong, out), QEL::RES_MISSING) << wrong;
+  }
+  EXPECT_EQ(found, 3);  // the one-byte check lets about one password in 256 through
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, EncryptedEntry,
                          testing::Values(Shape{0, false}, Shape{0, true}, Shape{8, false}, Shape{8, true}),
                          [](const testing::TestParamInfo<Shape>& p) {
