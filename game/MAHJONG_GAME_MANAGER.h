@@ -443,9 +443,6 @@ class MAHJONG_GAME_MANAGER {
   BASE_MESSAGE_BOX* trophy_box = nullptr;
   TROPHY* trophy_card = nullptr;
   float trophies_scale[2] = {0.5f, 0.5f};
-  // The in-game multiplier after a pair's advance, which trophies 21 to 23 test. The HUD that holds it
-  // is not built yet: level play keeps it here (1 when a level starts).
-  int32_t hud_multiplier = 1;
 
   // Packs screen.
   FADE_IN_OUT_ROBOT glow_pulse;  // pack glow and level highlight

@@ -11,6 +11,7 @@
 #include "framework/SERVICE/QGAME.h"
 #include "framework/SERVICE/QLOCALIZATION.h"
 #include "framework/gui/QAUTOBUTTON.h"
+#include "game/GAME_MENU.h"
 #include "game/MAHJONG_CONSTS.h"
 #include "game/MAHJONG_GAME_MANAGER.h"
 #include "game/MAHJONG_SOUNDS.h"
@@ -65,7 +66,9 @@ int32_t PackXpRequirement(const MAHJONG_GAME_MANAGER& m, int32_t n) {
 }
 
 // The in-game multiplier after the pair's advance; none outside a level.
-int32_t LevelMultiplier(const MAHJONG_GAME_MANAGER& m) { return m.board ? m.hud_multiplier : 0; }
+int32_t LevelMultiplier(const MAHJONG_GAME_MANAGER& m) {
+  return m.board && m.board->GetHud() ? m.board->GetHud()->MultiplierGet() : 0;
+}
 
 // The stored result of the manager's current pack and level: stars 0 to 3, -1 never completed.
 int32_t StoredLevelResult(const MAHJONG_GAME_MANAGER& m) {

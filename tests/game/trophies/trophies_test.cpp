@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GAME_MENU.h"
 #include "game/MAHJONG_LAYOUT.h"
 #include "game/MAHJONG_SOUNDS.h"
 #include "manager_fixture.h"
@@ -87,7 +88,6 @@ class Trophies : public game_test::ManagerFixture {
     for (auto& results : p.levels) std::fill(std::begin(results), std::end(results), -1);
     delete m->board;
     m->board = nullptr;
-    m->hud_multiplier = 1;
     m->pack = m->level = 1;
   }
 
@@ -139,7 +139,7 @@ TEST_F(Trophies, EachTrophyIsAwardedByItsOwnConditionOnItsOwnCode) {
   const auto multiplier = [](int exact) {
     return [=](Trophies& t, bool meet) {
       t.openLevel(2, 3);
-      t.m->hud_multiplier = meet ? exact : exact + 1;
+      t.m->board->GetHud()->MultiplierSet(meet ? exact : exact + 1);
     };
   };
   const auto stars = [](int below) {
@@ -168,8 +168,11 @@ TEST_F(Trophies, EachTrophyIsAwardedByItsOwnConditionOnItsOwnCode) {
     award.setup(*this, false);
     for (const int code : ALL_CODES) EXPECT_FALSE(m->CheckTrophiesReal(code)) << "code " << code;
     award.setup(*this, true);
-    for (const int code : ALL_CODES)
-      if (code != award.code) EXPECT_FALSE(m->CheckTrophiesReal(code)) << "code " << code;
+    for (const int code : ALL_CODES) {
+      if (code != award.code) {
+        EXPECT_FALSE(m->CheckTrophiesReal(code)) << "code " << code;
+      }
+    }
     game.clearSounds();
     EXPECT_TRUE(m->CheckTrophies(award.code));
     EXPECT_EQ(announced(), award.id);
