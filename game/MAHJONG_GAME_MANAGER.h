@@ -178,6 +178,12 @@ class MAHJONG_GAME_MANAGER {
   void CheckCheats();
   void fPostRender();
 
+  // ---- level editor entry (_EDITOR.cpp)
+  // Developer mode only: on release of G (free in both developer-key tables) from the level buttons or
+  // a level in play, puts the open board (or a new empty one) into the level editor. True when it did;
+  // the level screen then draws the board with RenderEditor.
+  bool CheckEditorKey();
+
   // ---- texts (_TEXTS.cpp) and fonts (_FONTS.cpp)
   void LoadStrings();
   void LoadFonts();

@@ -5,6 +5,7 @@
 // animations (_SHOW) live in files of their own; the HUD is GAME_MENU.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "game/TWEEN_ROBOTS.h"
 
 class GAME_MENU;
+class EDITOR_MENU;
 namespace QEL {
 class QC_FONT;
 class QS_EVENT;
@@ -135,6 +137,36 @@ class MAHJONG_LAYOUT {
   void fTwitchUnfreeTile(MAHJONG_CHIP* tile);
   size_t GetRobotCount() const { return m_robots.size(); }
   void fColorTile(MAHJONG_CHIP* tile);
+
+  // --- level editor (game/MAHJONG_LAYOUT_EDITOR.cpp) ---------------------------------------------
+  // One editing frame; runs only while the editor flag is set and a panel is given.
+  void UpdateEditor();
+  // The grid, the tiles up to the current layer with the preview tile, the panel and two numbers.
+  void RenderEditor();
+  // Adds a tile at `position` (relative to the grid origin) when it lies inside the grid, on the
+  // half-tile lattice, and `type` is -3..42. True when a tile was added.
+  bool fAddChip(const QEL::QS_VECTOR2& position, int layer, bool bonus, bool special, int type);
+  // Moves every tile by `shift`, or none when any would end on or outside the grid's edges.
+  void MoveAllChips(const QEL::QS_VECTOR2& shift);
+  // Takes the panel (owned; replaces and frees an earlier one) and builds the editor's font. Sets the
+  // editor flag: call after StartGame, which clears it.
+  void SetEditorPanel(EDITOR_MENU* panel);
+  EDITOR_MENU* GetEditorPanel() const;
+  // The panel's save and load: "XML/levels/" + level name + ".xml" under the resource directory.
+  bool EditorSave();
+  bool EditorLoad();
+  // A typed level name that stays inside the levels folder.
+  static bool fIsSafeLevelName(const std::string& name);
+  static std::string fEditorLevelPath(const std::string& name);
+  int GetEditorLayer() const { return m_editorLayer; }
+  int GetTargetMoves() const { return m_targetMoves; }
+  MAHJONG_CHIP* GetPreviewTile() const;
+  QEL::QS_VECTOR2 GetLastEditedCell() const;
+  int GetDragLayer() const;
+  bool GetEditorBonus() const;
+  bool GetEditorSpecial() const;
+  int GetSelectedType() const;
+  // --- end of the level editor's declarations ---------------------------------------------------
 
   // --- state the other parts of the board and the game read
   const std::vector<MAHJONG_CHIP*>& GetTiles() const { return m_tiles; }
@@ -263,6 +295,16 @@ class MAHJONG_LAYOUT {
   DEAL_STATUS m_dealStatus = DEAL_STATUS::DEALT;
   GAME_MENU* m_hud = nullptr;
   std::vector<QEL::QS_EVENT*> m_events;  // owned; fired by the drop's sleep robots
+
+  // --- level editor's fields (game/MAHJONG_LAYOUT_EDITOR.cpp): panel, preview tile, font, drag state
+  struct EDITOR_STATE;
+  struct EDITOR_STATE_DELETE {
+    void operator()(EDITOR_STATE* state) const;
+  };
+  std::unique_ptr<EDITOR_STATE, EDITOR_STATE_DELETE> m_editorState;
+  EDITOR_STATE& sEditor();
+  void sEditorMouse(const QEL::QS_VECTOR2& cell, int cursorLayer);
+  // --- end of the level editor's fields
 
   // "balance.xml"
   int m_scoreOne = 0, m_scorePair = 0, m_scoreOneSpec = 0, m_scorePairSpec = 0;
