@@ -68,8 +68,9 @@ class MAHJONG_LAYOUT {
   // Reads a level through the resource loader. False, with one line in the log and `GetLoadError`, when
   // the file is missing or not a level the board can play; the board then stays as it was.
   bool LoadFromXML(const std::string& name);
-  // The same from a parsed document; `name` gives the pack number.
-  bool LoadFromDocument(const pugi::xml_document& document, const std::string& name);
+  // The same from a parsed document; `name` gives the pack number. With `unfinishedToo` a level still being
+  // built (odd tile count, fewer special tiles than asked for) is read too: the level editor's load.
+  bool LoadFromDocument(const pugi::xml_document& document, const std::string& name, bool unfinishedToo = false);
   const std::string& GetLoadError() const { return m_loadError; }
   // Writes the board as a level file (atomic: a temporary file renamed over the old one).
   bool SaveToXML(const std::string& path) const;

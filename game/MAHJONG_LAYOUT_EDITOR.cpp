@@ -62,6 +62,11 @@ bool fInsideGrid(const QS_VECTOR2& p, const QS_VECTOR2& origin) {
          p.y < origin.y + float(_layout_rows * _layout_chip_height);
 }
 
+// A point rounded down to the half-tile lattice counted from the screen's corner.
+QS_VECTOR2 fLatticeCell(const QS_VECTOR2& p, int hw, int hh) {
+  return QS_VECTOR2(p.x - float(static_cast<long long>(p.x) % hw), p.y - float(static_cast<long long>(p.y) % hh));
+}
+
 bool fReleased(int code) { return QC_INPUT::_context && QC_INPUT::_context->fKey(code) == -1; }
 
 // A button's click or, when it reported none, its key's release.
@@ -159,8 +164,11 @@ void MAHJONG_LAYOUT::sEditorMouse(const QS_VECTOR2& cell, int cursorLayer) {
   if (m_tiles.empty()) return;
   if (right == 1) state.dragLayer = cursorLayer;
   if (right != 0 && !(cell == state.lastEdited) && state.dragLayer == cursorLayer) {
+    // The tile whose own lattice cell is the cursor's: the tile exactly at the cell, or a loaded one that
+    // lies off the lattice (level files count from the grid origin, the cursor from the screen's corner).
+    const int hw = _layout_chip_width / 2, hh = _layout_chip_height / 2;
     for (MAHJONG_CHIP* tile : m_tiles)
-      if (tile->GetPos() == cell && tile->GetLevel() == cursorLayer - 1) {
+      if (fLatticeCell(tile->GetPos(), hw, hh) == cell && tile->GetLevel() == cursorLayer - 1) {
         sForgetTile(tile);
         fCheckIsFreeForAll();
         break;
@@ -183,7 +191,7 @@ void MAHJONG_LAYOUT::UpdateEditor() {
   } else {
     float x = 0, y = 0;
     input.fGetMousePos(&x, &y);
-    const QS_VECTOR2 cell(x - float(static_cast<long long>(x) % hw), y - float(static_cast<long long>(y) % hh));
+    const QS_VECTOR2 cell = fLatticeCell(QS_VECTOR2(x, y), hw, hh);
     int cursorLayer = 0;
     for (auto it = m_tiles.rbegin(); it != m_tiles.rend(); ++it) {
       const MAHJONG_CHIP& tile = **it;
@@ -376,7 +384,8 @@ bool MAHJONG_LAYOUT::EditorLoad() {
   // Read from disk: a file saved in this run is in no pack's records, and the loader caches documents.
   pugi::xml_document document;
   if (!document.load_file(path.c_str())) return false;
-  if (!LoadFromDocument(document, relative)) return false;
+  // A level still being built (odd tile count, specials short) loads here; the game refuses to play it.
+  if (!LoadFromDocument(document, relative, true)) return false;
 
   // The panel shows the file, so the next save writes back what was read.
   const pugi::xml_node tiles = document.child("tiles");

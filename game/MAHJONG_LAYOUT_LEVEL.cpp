@@ -88,12 +88,15 @@ LEVEL_FILE fReadLevelFile(const pugi::xml_document& document) {
     tile.fixed = static_cast<bool>(node.attribute("fixed"));
     tile.bonus = static_cast<bool>(node.attribute("isbonus"));
     tile.special = static_cast<bool>(node.attribute("isspecial"));
-    if (tile.type < CHIP_NO_TYPE || tile.type >= CHIP_TYPE_COUNT || (tile.fixed && tile.type < 0))
+    // A tile that is not fixed gets its face from the deal; the editor marks it with its empty-tile type.
+    const int highest = tile.fixed ? CHIP_TYPE_COUNT - 1 : CHIP_EMPTY;
+    if (tile.type < CHIP_NO_TYPE || tile.type > highest || (tile.fixed && tile.type < 0))
       fNote(file, "\"type\" out of range"), tile.type = CHIP_NO_TYPE;
     marked += tile.special;
     file.tiles.push_back(tile);
   }
-  if (file.tiles.size() % 2) fNote(file, "an odd number of tiles (" + std::to_string(file.tiles.size()) + ")");
+  std::string unfinished;
+  if (file.tiles.size() % 2) unfinished = "an odd number of tiles (" + std::to_string(file.tiles.size()) + ")";
 
   // Presence counts, whatever the value; without the element every group is on.
   pugi::xml_node suits = document.child("suits");
@@ -102,13 +105,15 @@ LEVEL_FILE fReadLevelFile(const pugi::xml_document& document) {
   file.specsTotal = fIntAttribute(tiles, "specsTotal");
   file.tilesDistance = fIntAttribute(tiles, "tilesDistance");
   if (file.specsTotal < 0) fNote(file, "\"specsTotal\" out of range");
-  else if (file.specsTotal > marked)
-    fNote(file, "\"specsTotal\" asks for " + std::to_string(file.specsTotal) + " special tiles but " +
-                    std::to_string(marked) + " are marked");
+  else if (file.specsTotal > marked && unfinished.empty())
+    unfinished = "\"specsTotal\" asks for " + std::to_string(file.specsTotal) + " special tiles but " +
+                 std::to_string(marked) + " are marked";
   if (file.tilesDistance < 0 || file.tilesDistance > LEVEL_MAX_DISTANCE) fNote(file, "\"tilesDistance\" out of range");
 
   file.tasks[0] = fReadTask(document.child("extratask1"), file);
   file.tasks[1] = fReadTask(document.child("extratask2"), file);
+  file.unfinished = file.error.empty() && !unfinished.empty();
+  fNote(file, unfinished);
   return file;
 }
 
@@ -136,10 +141,11 @@ bool MAHJONG_LAYOUT::LoadFromXML(const std::string& name) {
   return loaded;
 }
 
-bool MAHJONG_LAYOUT::LoadFromDocument(const pugi::xml_document& document, const std::string& name) {
+bool MAHJONG_LAYOUT::LoadFromDocument(const pugi::xml_document& document, const std::string& name,
+                                      bool unfinishedToo) {
   LEVEL_FILE file = fReadLevelFile(document);
   m_loadError = file.error;
-  if (!file.error.empty()) {
+  if (!file.error.empty() && !(unfinishedToo && file.unfinished)) {
     // One line, and the board stays as it was: the caller refuses the level.
     std::fprintf(stderr, "Level %s: %s\n", name.c_str(), file.error.c_str());
     return false;

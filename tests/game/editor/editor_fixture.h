@@ -21,8 +21,8 @@ constexpr const char* kFont = R"(<font><common lineHeight="29"/><chars count="2"
   <char id="48" x="0" y="0" width="10" height="29" xoffset="0" yoffset="0" xadvance="10"/>
   <char id="49" x="10" y="0" width="10" height="29" xoffset="0" yoffset="0" xadvance="10"/></chars></font>)";
 
-inline void fWriteEditorData(GameHarness& game) {
-  play_test::fWritePlayData(game, play_test::fLevel({}));
+// The panel's pictures and font.
+inline void fWriteEditorPictures(const GameHarness& game) {
   for (const char* picture : {"editMenuBack", "tooltip-bubble", "save_btn", "BTN_load", "BTN_clear", "lvl_up",
                               "lvl_dwn", "money", "time", "walk", "circle", "bonus_btn", "spec_btn", "normal_btn"})
     game.write(std::string("data/editor/") + picture + ".png", GameHarness::png(100, 20));
@@ -34,6 +34,11 @@ inline void fWriteEditorData(GameHarness& game) {
   game.write("data/buttons/BTN_4.png", GameHarness::png(250, 50));
   game.write("data/fonts/TrebuchetMSREGULAR.fnt", kFont);
   game.write("data/fonts/TrebuchetMSREGULAR_0.png", GameHarness::png(20, 29));
+}
+
+inline void fWriteEditorData(GameHarness& game) {
+  play_test::fWritePlayData(game, play_test::fLevel({}));
+  fWriteEditorPictures(game);
 }
 
 // The board and its panel, polled once per step: the editor's update, then its drawing.

@@ -1,5 +1,5 @@
-// The level editor on a shipped level, drawn through OpenGL offscreen and kept as
-// tests/editor/editor.png in the build folder.
+// The level editor on a shipped level, drawn through OpenGL offscreen and kept as editor.png (and
+// editor_palette.png with the palette open) in the build folder.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -42,8 +42,7 @@ TEST(EditorPicture, EditorOnAShippedLevel) {
   game.step(2);
   ASSERT_NE(board.GetPreviewTile(), nullptr);
 
-  const std::filesystem::path png = std::filesystem::path(QEL_TEST_BINARY_DIR) / "tests" / "editor" / "editor.png";
-  std::filesystem::create_directories(png.parent_path());
+  const std::filesystem::path png = std::filesystem::path(QEL_TEST_BINARY_DIR) / "editor.png";
   const PICTURE picture = game.capture(png);
   ASSERT_EQ(picture.width, 1024);
   EXPECT_TRUE(std::filesystem::exists(png));

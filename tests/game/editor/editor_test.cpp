@@ -416,6 +416,66 @@ TEST_F(Editor, LoadReadsTheFileFromDiskAndRefusesWhatItCannotRead) {
   EXPECT_EQ(board().GetTiles().size(), 2u) << "the board stays as it was";
 }
 
+TEST_F(Editor, HalfBuiltLevelsLoadBackInTheEditorAndTheGameRefusesThem) {
+  fs::create_directories(levels());
+  const auto strictRead = [&](const std::string& name) {
+    pugi::xml_document document;
+    EXPECT_TRUE(document.load_file((levels() / (name + ".xml")).c_str()));
+    PLAYER_PROFILE profile((game.appData() / "other.xml").string(), L"Bo");
+    MAHJONG_LAYOUT play("1", &profile, true, nullptr, nullptr);
+    return play.LoadFromDocument(document, name + ".xml");
+  };
+  struct CASE {
+    const char* name;
+    int tiles;
+    const char* specials;  // the panel's special count
+    bool playable;
+  } const cases[] = {
+      {"odd", 3, "", false},       // a pair short
+      {"short", 4, "2", false},    // one special tile marked, two asked for
+      {"finished", 4, "1", true},  // empty tiles (type 42) and one fixed face
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.name);
+    editor->clickAt(30, 420);  // Clear
+    for (int n = 0; n < c.tiles; ++n)
+      ASSERT_TRUE(board().fAddChip({90.0f + 96 * n, 77}, 0, false, n == 0, n == 1 ? 5 : 42));
+    panel().special_count->fSetText(c.specials);
+    panel().level_name->fSetText(c.name);
+    ASSERT_TRUE(board().EditorSave());
+    EXPECT_EQ(strictRead(c.name), c.playable);
+    editor->clickAt(30, 420);
+    ASSERT_TRUE(board().EditorLoad()) << "the designer goes on with it";
+    ASSERT_EQ(board().GetTiles().size(), size_t(c.tiles));
+    int empty = 0;
+    for (const MAHJONG_CHIP* t : board().GetTiles()) empty += t->GetType() == 42 && !t->GetIsFixed() ? 1 : 0;
+    EXPECT_EQ(empty, c.tiles - 1);
+  }
+  std::ofstream(levels() / "bad.xml") << R"(<tiles><tile posx="2" posy="2" level="0" type="42" fixed=""/></tiles>)";
+  panel().level_name->fSetText("bad");
+  EXPECT_FALSE(board().EditorLoad()) << "a damaged file is still refused";
+}
+
+TEST_F(Editor, RightClickRemovesALoadedTileOffTheCursorLattice) {
+  // Files count half tiles from the grid origin (30, 19): posx 20 is x 510, posy 2 is y 83, off the
+  // 24 x 32 lattice the cursor keeps from the screen's corner; the tile's own cell is (504, 64).
+  fs::create_directories(levels());
+  std::ofstream(levels() / "loaded.xml") << R"(<tiles><tile posx="20" posy="2" level="0" type="0"/>)"
+                                         << R"(<tile posx="24" posy="2" level="0" type="0"/></tiles>)";
+  panel().level_name->fSetText("loaded");
+  ASSERT_TRUE(board().EditorLoad());
+  ASSERT_EQ(board().GetTiles().size(), 2u);
+  const QS_VECTOR2 first = board().GetTiles()[0]->GetPos().x < board().GetTiles()[1]->GetPos().x
+                               ? board().GetTiles()[0]->GetPos()
+                               : board().GetTiles()[1]->GetPos();
+  ASSERT_TRUE(first == QS_VECTOR2(510, 83));
+  editor->clickAt(530, 100, 2);  // cell (528, 96): beside the tile's cell, nothing goes
+  EXPECT_EQ(board().GetTiles().size(), 2u);
+  editor->clickAt(505, 70, 2);  // cell (504, 64)
+  ASSERT_EQ(board().GetTiles().size(), 1u);
+  EXPECT_TRUE(board().GetTiles()[0]->GetPos() == QS_VECTOR2(606, 83)) << "the other tile stays";
+}
+
 TEST_F(Editor, ViewDrawsTheGridTheCountAndTheLayer) {
   ASSERT_TRUE(board().fAddChip({90, 77}, 0, false, false, 1));
   ASSERT_TRUE(board().fAddChip({90, 77}, 1, false, false, 1));
