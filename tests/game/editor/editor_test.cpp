@@ -109,6 +109,12 @@ TEST_F(Editor, TaskTypesActAsRadioGroupsAndThePaletteSelectsAFace) {
   for (auto& box : panel().task1_type) EXPECT_FALSE(box->fIsChecked());
   for (auto& box : panel().task2_type) EXPECT_FALSE(box->fIsChecked()) << "the other group is untouched";
 
+  editor->clickAt(15, 694);  // winds off, then on again; the other suits stay
+  EXPECT_FALSE(panel().suits[4]->fIsChecked());
+  for (int k : {0, 1, 2, 3, 5, 6}) EXPECT_TRUE(panel().suits[k]->fIsChecked()) << k;
+  editor->clickAt(15, 694);
+  EXPECT_TRUE(panel().suits[4]->fIsChecked());
+
   editor->clickAt(100, 420);
   EXPECT_TRUE(panel().palette_open);
   editor->clickAt(100, 420);
