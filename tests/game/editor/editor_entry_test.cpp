@@ -7,7 +7,7 @@
 
 #include "editor_fixture.h"
 #include "game/MAHJONG_CONSTS.h"
-#include "game/MAHJONG_TILESET.h"
+#include "framework/PRIMITIVES/QSPRITE.h"
 #include "game/MAHJONG_GAME_MANAGER.h"
 #include "game/levelplay/levelplay_fixture.h"
 
@@ -21,6 +21,7 @@ void fStart(GameHarness& game, bool marker) {
   const std::string level = levelplay_test::levelFile(levelplay_test::fourInARow());
   levelplay_test::writeLevelGame(game, level);
   game.write("XML/levels/pk1lv1.xml", level);
+  game.write("sheet.png", GameHarness::png(432, 384));  // the faces of tile set "2"
   fWriteEditorPictures(game);
   if (marker) game.write("cheating.txt", "");
   game.startGame();
@@ -65,7 +66,6 @@ TEST(EditorEntry, OnlyInDeveloperModeFromTheLevelButtonsOrALevel) {
               EXPECT_EQ(m.game_state, GAME_STATE_LEVEL);
               EXPECT_TRUE(m.board->GetIsEditor());
               EXPECT_TRUE(m.board->GetTiles().empty());
-              EXPECT_EQ(_layout_chip_width, 48) << "the player's tile set \"2\"";
               game.moveTo(610, 97);
               game.step();
               game.click(610, 97);
@@ -96,10 +96,14 @@ TEST(EditorEntry, OnlyInDeveloperModeFromTheLevelButtonsOrALevel) {
               ASSERT_TRUE(player.startPlay());
 
               // From a level in play: that level's file on a board of the editor's own; the level waits.
+              // The tile set is the player's, whatever index the options panel was last browsing.
               MAHJONG_LAYOUT* play = m.board;
+              m.current_tileset = 0;
               game.pressKey('G');
               ASSERT_TRUE(m.IsEditorOpen());
               EXPECT_NE(m.board, play);
+              ASSERT_NE(play->GetFaceSprite(), nullptr);
+              EXPECT_EQ(m.board->GetFaceSprite()->fGetTexture(), play->GetFaceSprite()->fGetTexture());
               EXPECT_EQ(m.board->GetTiles().size(), 4u);
               EXPECT_STREQ(m.board->GetEditorPanel()->level_name->fGetTextC(), "pk1lv1");
               EXPECT_FALSE(play->GetIsEditor());
