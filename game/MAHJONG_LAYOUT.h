@@ -33,6 +33,7 @@ struct QS_TEXTURE;
 }  // namespace QEL
 namespace pugi {
 class xml_document;
+class xml_node;
 }
 
 // Type of an extra task as the board stores it.
@@ -240,6 +241,10 @@ class MAHJONG_LAYOUT {
   void DeleteRobots();
   // Takes a tile out of the list and deletes it, clearing every pointer to it.
   void sForgetTile(MAHJONG_CHIP* tile);
+  // The level file's "tile" elements under `tiles`, places in half tiles from the grid origin.
+  void sWriteTiles(pugi::xml_node& tiles) const;
+  // Written whole or not at all, tab-indented UTF-8.
+  static bool sSaveDocument(const pugi::xml_document& document, const std::string& path);
   void sRemovePair(MAHJONG_CHIP* a, MAHJONG_CHIP* b);
   void sChargeShuffle();
   float sScreenHeight() const { return fScreenSize().y; }

@@ -13,7 +13,6 @@
 #include "game/MAHJONG_EDITOR_MENU.h"
 #include "game/MAHJONG_LAYOUT.h"
 #include "game/MAHJONG_TILESET.h"
-#include "game/SAFE_FILE.h"
 #include "platform/QFILESYS.h"
 #include "platform/QINPUT.h"
 #include "platform/QRENDER.h"
@@ -331,19 +330,7 @@ bool MAHJONG_LAYOUT::EditorSave() {
                                                                  : std::string(kDefaultBackground);
   tiles.append_attribute("background") = backgroundPath.c_str();
   if (!state.tilesDistance.empty()) tiles.append_attribute("tilesDistance") = state.tilesDistance.c_str();
-  char number[32];
-  for (const MAHJONG_CHIP* chip : m_tiles) {
-    pugi::xml_node tile = tiles.append_child("tile");
-    std::snprintf(number, sizeof number, "%g", double((chip->GetPos().x - m_origin.x) / float(hw)));
-    tile.append_attribute("posx") = number;
-    std::snprintf(number, sizeof number, "%g", double((chip->GetPos().y - m_origin.y) / float(hh)));
-    tile.append_attribute("posy") = number;
-    tile.append_attribute("level") = chip->GetLevel();
-    if (chip->GetIsFixed()) tile.append_attribute("fixed") = "true";
-    tile.append_attribute("type") = chip->GetType();
-    if (chip->GetIsBonus()) tile.append_attribute("isbonus") = "true";
-    if (chip->GetIsSpecial()) tile.append_attribute("isspecial") = "true";
-  }
+  sWriteTiles(tiles);
   pugi::xml_node suits = document.append_child("suits");
   for (int k = 0; k < EDITOR_SUIT_COUNT; ++k)
     if (panel->suits[k]->fIsChecked()) suits.append_attribute(kSuitAttributes[k]) = "true";
@@ -359,14 +346,12 @@ bool MAHJONG_LAYOUT::EditorSave() {
     node.append_attribute("type") = type;
   }
 
-  std::ostringstream bytes;
-  document.save(bytes, "\t", pugi::format_indent, pugi::encoding_utf8);
   const std::string path = fResourcePath(fEditorLevelPath(name));
   std::error_code ec;
   // The file it replaces stays beside it.
   if (std::filesystem::is_regular_file(path, ec))
     std::filesystem::copy_file(path, path + ".bak", std::filesystem::copy_options::overwrite_existing, ec);
-  return SAFE_FILE::fWrite(path, bytes.str());
+  return sSaveDocument(document, path);
 }
 
 bool MAHJONG_LAYOUT::EditorLoad() {

@@ -5,13 +5,15 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+#include <charconv>
 #include <pugixml.hpp>
+#include <sstream>
 
 #include "framework/SERVICE/QGAME.h"
 #include "game/MAHJONG_CHIP.h"
 #include "game/MAHJONG_NUMBERS.h"
 #include "game/MAHJONG_TILESET.h"
+#include "game/SAFE_FILE.h"
 
 using namespace QEL;
 
@@ -180,6 +182,37 @@ bool MAHJONG_LAYOUT::LoadFromDocument(const pugi::xml_document& document, const 
   return true;
 }
 
+namespace {
+
+// The shortest text that reads back as the same number, so that saved places load exactly.
+std::string fNumberText(double value) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  return std::string(text, end);
+}
+
+}  // namespace
+
+void MAHJONG_LAYOUT::sWriteTiles(pugi::xml_node& tiles) const {
+  const double hw = _layout_chip_width / 2, hh = _layout_chip_height / 2;
+  for (const MAHJONG_CHIP* chip : m_tiles) {
+    pugi::xml_node tile = tiles.append_child("tile");
+    tile.append_attribute("posx") = fNumberText(chip->GetPos().x / hw - m_origin.x / hw).c_str();
+    tile.append_attribute("posy") = fNumberText(chip->GetPos().y / hh - m_origin.y / hh).c_str();
+    tile.append_attribute("level") = chip->GetLevel();
+    if (chip->GetIsFixed()) tile.append_attribute("fixed") = "true";
+    tile.append_attribute("type") = chip->GetType();
+    if (chip->GetIsBonus()) tile.append_attribute("isbonus") = "true";
+    if (chip->GetIsSpecial()) tile.append_attribute("isspecial") = "true";
+  }
+}
+
+bool MAHJONG_LAYOUT::sSaveDocument(const pugi::xml_document& document, const std::string& path) {
+  std::ostringstream bytes;
+  document.save(bytes, "\t", pugi::format_indent, pugi::encoding_utf8);
+  return SAFE_FILE::fWrite(path, bytes.str());
+}
+
 bool MAHJONG_LAYOUT::SaveToXML(const std::string& path) const {
   // The editor panel's boxes (special count, background, task texts) belong to the level editor; until it
   // exists the board writes its own values.
@@ -191,17 +224,7 @@ bool MAHJONG_LAYOUT::SaveToXML(const std::string& path) const {
   pugi::xml_node suits = document.append_child("suits");
   for (int g = 0; g < SUIT_COUNT; ++g)
     if (m_suits[g]) suits.append_attribute(kSuitNames[g]) = "true";
-  const double hw = _layout_chip_width / 2, hh = _layout_chip_height / 2;
-  for (const MAHJONG_CHIP* chip : m_tiles) {
-    pugi::xml_node tile = tiles.append_child("tile");
-    tile.append_attribute("posx") = chip->GetPos().x / hw - m_origin.x / hw;
-    tile.append_attribute("posy") = chip->GetPos().y / hh - m_origin.y / hh;
-    tile.append_attribute("level") = chip->GetLevel();
-    if (chip->GetIsFixed()) tile.append_attribute("fixed") = "true";
-    tile.append_attribute("type") = chip->GetType();
-    if (chip->GetIsBonus()) tile.append_attribute("isbonus") = "true";
-    if (chip->GetIsSpecial()) tile.append_attribute("isspecial") = "true";
-  }
+  sWriteTiles(tiles);
   const char* const taskNames[] = {"", "time", "moves", "money"};
   for (int n = 0; n < 2; ++n) {
     if (m_taskType[n] == TASK_NONE) continue;
@@ -211,10 +234,5 @@ bool MAHJONG_LAYOUT::SaveToXML(const std::string& path) const {
     task.append_attribute("val") = value;
     task.append_attribute("type") = taskNames[m_taskType[n]];
   }
-  std::error_code ec;
-  const std::string temporary = path + ".tmp";
-  if (!document.save_file(temporary.c_str(), "\t", pugi::format_indent)) return false;
-  std::filesystem::rename(temporary, path, ec);
-  if (ec) std::filesystem::remove(temporary, ec);
-  return !ec;
+  return sSaveDocument(document, path);
 }

@@ -422,6 +422,26 @@ TEST_F(Editor, LoadReadsTheFileFromDiskAndRefusesWhatItCannotRead) {
   EXPECT_EQ(board().GetTiles().size(), 2u) << "the board stays as it was";
 }
 
+TEST_F(Editor, SavedPlacesLoadBackExactly) {
+  // With the origin's y 19, a place 13 rows down is 12.40625 half tiles: seven digits.
+  fs::create_directories(levels());
+  const std::vector<QS_VECTOR2> places = {{120, 96}, {600, 416}, {984, 768}, {120.5f, 736}};
+  for (const QS_VECTOR2& p : places) ASSERT_TRUE(board().fAddChip(p - board().GetOrigin(), 0, false, false, 42));
+  panel().level_name->fSetText("places");
+  ASSERT_TRUE(board().EditorSave());
+  EXPECT_NE(fRead(levels() / "places.xml").find("posy=\"12.40625\""), std::string::npos);
+  editor->clickAt(30, 420);  // Clear
+  ASSERT_TRUE(board().EditorLoad());
+  std::vector<std::pair<float, float>> loaded, expected;
+  for (const MAHJONG_CHIP* t : board().GetTiles()) loaded.emplace_back(t->GetPos().x, t->GetPos().y);
+  for (const QS_VECTOR2& p : places) expected.emplace_back(p.x, p.y);
+  std::sort(loaded.begin(), loaded.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(loaded, expected);
+  editor->clickAt(610, 420, 2);  // the reloaded tile at (600, 416) goes by right click
+  EXPECT_EQ(board().GetTiles().size(), places.size() - 1);
+}
+
 TEST_F(Editor, HalfBuiltLevelsLoadBackInTheEditorAndTheGameRefusesThem) {
   fs::create_directories(levels());
   const auto strictRead = [&](const std::string& name) {
