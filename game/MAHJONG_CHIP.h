@@ -17,6 +17,7 @@ class QC_SPRITE;
 enum CHIP_TYPE_RANGE {
   CHIP_NO_TYPE = -1,
   CHIP_TYPE_COUNT = 42,
+  CHIP_EMPTY = 42,  // the level editor's empty tile: no face until the deal gives it one
   CHIP_SEASON_FIRST = 34,  // "flowers" in a level file enables 34-37
   CHIP_FLOWER_FIRST = 38,  // "seasons" enables 38-41
 };

@@ -103,7 +103,7 @@ int32_t MAHJONG_GAME_MANAGER::fUpdate() {
   UpdateTutorial(false);
   switch (game_state) {
     case GAME_STATE_LEVEL:
-      UpdateGame();
+      if (!CheckEditorKey()) UpdateGame();
       break;
     case GAME_STATE_START_COMICS:
       UpdateStartComics();
@@ -135,13 +135,15 @@ int32_t MAHJONG_GAME_MANAGER::fUpdate() {
       UpdateEndLevelScreen();
       break;
     case GAME_STATE_LEVEL_BUTTONS:
+      if (CheckEditorKey()) break;
       UpdateLeftPanel();
       UpdatePack(pack);
       break;
     default:
       break;
   }
-  CheckCheats();
+  // The editor's keys and text boxes have the keyboard: a typed level name sets off no developer key.
+  if (!IsEditorOpen()) CheckCheats();
   return 0;
 }
 

@@ -178,6 +178,15 @@ class MAHJONG_GAME_MANAGER {
   void CheckCheats();
   void fPostRender();
 
+  // ---- level editor entry (_EDITOR.cpp)
+  // Developer mode only: G (free in both developer-key tables) released on the settled level buttons or
+  // in a level in play opens the level editor on a board of its own (from a level, with that level's
+  // file loaded); released again in the editor, with no text box typing, it closes the editor and
+  // brings back the screen and the board it came from. True when it did either.
+  bool CheckEditorKey();
+  // The editor's board is the current one.
+  bool IsEditorOpen() const;
+
   // ---- texts (_TEXTS.cpp) and fonts (_FONTS.cpp)
   void LoadStrings();
   void LoadFonts();
@@ -507,6 +516,10 @@ class MAHJONG_GAME_MANAGER {
 
   int32_t game_state = GAME_STATE_TITLE;
   MAHJONG_LAYOUT* board = nullptr;  // the open level; null outside one
+  // While the level editor is open `board` is the editor's own board; what it stood in for waits here.
+  MAHJONG_LAYOUT* editor_return_board = nullptr;
+  int32_t editor_return_state = GAME_STATE_LEVEL;
+  bool editor_return_tutorial = false;
 
   // Money and experience after a level. The profile always holds the real values (so nothing is lost
   // when the game closes during the count); shown_money and shown_xp are what the side panel shows

@@ -20,6 +20,10 @@ std::string sLevelFileName(int32_t pack, int32_t level) {
 
 void MAHJONG_GAME_MANAGER::UpdateGame() {
   if (!board) return;
+  if (board->GetIsEditor()) {
+    board->fUpdate();  // the level editor's update; no play, no events
+    return;
+  }
   const QS_POINT size = ScreenSize();
   board->UpdateEffects();
   board->UpdateShowRobot();
@@ -122,6 +126,10 @@ void MAHJONG_GAME_MANAGER::UpdateGame() {
 
 void MAHJONG_GAME_MANAGER::RenderLevel(bool hint, bool hud) {
   if (!board) return;
+  if (board->GetIsEditor()) {
+    board->RenderEditor();  // in place of the board, the hint, the tutorial mask and the HUD
+    return;
+  }
   board->fRender(regular_font, money_icon);
   if (hint && board->GetHintTile(0) && board->GetHintTile(1)) RenderTip();
   if (tutorial_active && tutorial_mask &&

@@ -5,6 +5,7 @@
 // animations (_SHOW) live in files of their own; the HUD is GAME_MENU.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "game/TWEEN_ROBOTS.h"
 
 class GAME_MENU;
+class EDITOR_MENU;
 namespace QEL {
 class QC_FONT;
 class QS_EVENT;
@@ -31,6 +33,7 @@ struct QS_TEXTURE;
 }  // namespace QEL
 namespace pugi {
 class xml_document;
+class xml_node;
 }
 
 // Type of an extra task as the board stores it.
@@ -66,8 +69,9 @@ class MAHJONG_LAYOUT {
   // Reads a level through the resource loader. False, with one line in the log and `GetLoadError`, when
   // the file is missing or not a level the board can play; the board then stays as it was.
   bool LoadFromXML(const std::string& name);
-  // The same from a parsed document; `name` gives the pack number.
-  bool LoadFromDocument(const pugi::xml_document& document, const std::string& name);
+  // The same from a parsed document; `name` gives the pack number. With `unfinishedToo` a level still being
+  // built (odd tile count, fewer special tiles than asked for) is read too: the level editor's load.
+  bool LoadFromDocument(const pugi::xml_document& document, const std::string& name, bool unfinishedToo = false);
   const std::string& GetLoadError() const { return m_loadError; }
   // Writes the board as a level file (atomic: a temporary file renamed over the old one).
   bool SaveToXML(const std::string& path) const;
@@ -135,6 +139,36 @@ class MAHJONG_LAYOUT {
   void fTwitchUnfreeTile(MAHJONG_CHIP* tile);
   size_t GetRobotCount() const { return m_robots.size(); }
   void fColorTile(MAHJONG_CHIP* tile);
+
+  // --- level editor (game/MAHJONG_LAYOUT_EDITOR.cpp) ---------------------------------------------
+  // One editing frame; runs only while the editor flag is set and a panel is given.
+  void UpdateEditor();
+  // The grid, the tiles up to the current layer with the preview tile, the panel and two numbers.
+  void RenderEditor();
+  // Adds a tile at `position` (relative to the grid origin) when it lies inside the grid, on the
+  // half-tile lattice, and `type` is -3..42. True when a tile was added.
+  bool fAddChip(const QEL::QS_VECTOR2& position, int layer, bool bonus, bool special, int type);
+  // Moves every tile by `shift`, or none when any would end on or outside the grid's edges.
+  void MoveAllChips(const QEL::QS_VECTOR2& shift);
+  // Takes the panel (owned; replaces and frees an earlier one) and builds the editor's font. Sets the
+  // editor flag: call after StartGame, which clears it.
+  void SetEditorPanel(EDITOR_MENU* panel);
+  EDITOR_MENU* GetEditorPanel() const;
+  // The panel's save and load: "XML/levels/" + level name + ".xml" under the resource directory.
+  bool EditorSave();
+  bool EditorLoad();
+  // A typed level name that stays inside the levels folder.
+  static bool fIsSafeLevelName(const std::string& name);
+  static std::string fEditorLevelPath(const std::string& name);
+  int GetEditorLayer() const { return m_editorLayer; }
+  int GetTargetMoves() const { return m_targetMoves; }
+  MAHJONG_CHIP* GetPreviewTile() const;
+  QEL::QS_VECTOR2 GetLastEditedCell() const;
+  int GetDragLayer() const;
+  bool GetEditorBonus() const;
+  bool GetEditorSpecial() const;
+  int GetSelectedType() const;
+  // --- end of the level editor's declarations ---------------------------------------------------
 
   // --- state the other parts of the board and the game read
   const std::vector<MAHJONG_CHIP*>& GetTiles() const { return m_tiles; }
@@ -207,6 +241,10 @@ class MAHJONG_LAYOUT {
   void DeleteRobots();
   // Takes a tile out of the list and deletes it, clearing every pointer to it.
   void sForgetTile(MAHJONG_CHIP* tile);
+  // The level file's "tile" elements under `tiles`, places in half tiles from the grid origin.
+  void sWriteTiles(pugi::xml_node& tiles) const;
+  // Written whole or not at all, tab-indented UTF-8.
+  static bool sSaveDocument(const pugi::xml_document& document, const std::string& path);
   void sRemovePair(MAHJONG_CHIP* a, MAHJONG_CHIP* b);
   void sChargeShuffle();
   float sScreenHeight() const { return fScreenSize().y; }
@@ -263,6 +301,16 @@ class MAHJONG_LAYOUT {
   DEAL_STATUS m_dealStatus = DEAL_STATUS::DEALT;
   GAME_MENU* m_hud = nullptr;
   std::vector<QEL::QS_EVENT*> m_events;  // owned; fired by the drop's sleep robots
+
+  // --- level editor's fields (game/MAHJONG_LAYOUT_EDITOR.cpp): panel, preview tile, font, drag state
+  struct EDITOR_STATE;
+  struct EDITOR_STATE_DELETE {
+    void operator()(EDITOR_STATE* state) const;
+  };
+  std::unique_ptr<EDITOR_STATE, EDITOR_STATE_DELETE> m_editorState;
+  EDITOR_STATE& sEditor();
+  void sEditorMouse(const QEL::QS_VECTOR2& cell, int cursorLayer);
+  // --- end of the level editor's fields
 
   // "balance.xml"
   int m_scoreOne = 0, m_scorePair = 0, m_scoreOneSpec = 0, m_scorePairSpec = 0;

@@ -5,13 +5,15 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+#include <charconv>
 #include <pugixml.hpp>
+#include <sstream>
 
 #include "framework/SERVICE/QGAME.h"
 #include "game/MAHJONG_CHIP.h"
 #include "game/MAHJONG_NUMBERS.h"
 #include "game/MAHJONG_TILESET.h"
+#include "game/SAFE_FILE.h"
 
 using namespace QEL;
 
@@ -88,12 +90,15 @@ LEVEL_FILE fReadLevelFile(const pugi::xml_document& document) {
     tile.fixed = static_cast<bool>(node.attribute("fixed"));
     tile.bonus = static_cast<bool>(node.attribute("isbonus"));
     tile.special = static_cast<bool>(node.attribute("isspecial"));
-    if (tile.type < CHIP_NO_TYPE || tile.type >= CHIP_TYPE_COUNT || (tile.fixed && tile.type < 0))
+    // A tile that is not fixed gets its face from the deal; the editor marks it with its empty-tile type.
+    const int highest = tile.fixed ? CHIP_TYPE_COUNT - 1 : CHIP_EMPTY;
+    if (tile.type < CHIP_NO_TYPE || tile.type > highest || (tile.fixed && tile.type < 0))
       fNote(file, "\"type\" out of range"), tile.type = CHIP_NO_TYPE;
     marked += tile.special;
     file.tiles.push_back(tile);
   }
-  if (file.tiles.size() % 2) fNote(file, "an odd number of tiles (" + std::to_string(file.tiles.size()) + ")");
+  std::string unfinished;
+  if (file.tiles.size() % 2) unfinished = "an odd number of tiles (" + std::to_string(file.tiles.size()) + ")";
 
   // Presence counts, whatever the value; without the element every group is on.
   pugi::xml_node suits = document.child("suits");
@@ -102,13 +107,15 @@ LEVEL_FILE fReadLevelFile(const pugi::xml_document& document) {
   file.specsTotal = fIntAttribute(tiles, "specsTotal");
   file.tilesDistance = fIntAttribute(tiles, "tilesDistance");
   if (file.specsTotal < 0) fNote(file, "\"specsTotal\" out of range");
-  else if (file.specsTotal > marked)
-    fNote(file, "\"specsTotal\" asks for " + std::to_string(file.specsTotal) + " special tiles but " +
-                    std::to_string(marked) + " are marked");
+  else if (file.specsTotal > marked && unfinished.empty())
+    unfinished = "\"specsTotal\" asks for " + std::to_string(file.specsTotal) + " special tiles but " +
+                 std::to_string(marked) + " are marked";
   if (file.tilesDistance < 0 || file.tilesDistance > LEVEL_MAX_DISTANCE) fNote(file, "\"tilesDistance\" out of range");
 
   file.tasks[0] = fReadTask(document.child("extratask1"), file);
   file.tasks[1] = fReadTask(document.child("extratask2"), file);
+  file.unfinished = file.error.empty() && !unfinished.empty();
+  fNote(file, unfinished);
   return file;
 }
 
@@ -136,10 +143,11 @@ bool MAHJONG_LAYOUT::LoadFromXML(const std::string& name) {
   return loaded;
 }
 
-bool MAHJONG_LAYOUT::LoadFromDocument(const pugi::xml_document& document, const std::string& name) {
+bool MAHJONG_LAYOUT::LoadFromDocument(const pugi::xml_document& document, const std::string& name,
+                                      bool unfinishedToo) {
   LEVEL_FILE file = fReadLevelFile(document);
   m_loadError = file.error;
-  if (!file.error.empty()) {
+  if (!file.error.empty() && !(unfinishedToo && file.unfinished)) {
     // One line, and the board stays as it was: the caller refuses the level.
     std::fprintf(stderr, "Level %s: %s\n", name.c_str(), file.error.c_str());
     return false;
@@ -174,6 +182,37 @@ bool MAHJONG_LAYOUT::LoadFromDocument(const pugi::xml_document& document, const 
   return true;
 }
 
+namespace {
+
+// The shortest text that reads back as the same number, so that saved places load exactly.
+std::string fNumberText(double value) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  return std::string(text, end);
+}
+
+}  // namespace
+
+void MAHJONG_LAYOUT::sWriteTiles(pugi::xml_node& tiles) const {
+  const double hw = _layout_chip_width / 2, hh = _layout_chip_height / 2;
+  for (const MAHJONG_CHIP* chip : m_tiles) {
+    pugi::xml_node tile = tiles.append_child("tile");
+    tile.append_attribute("posx") = fNumberText(chip->GetPos().x / hw - m_origin.x / hw).c_str();
+    tile.append_attribute("posy") = fNumberText(chip->GetPos().y / hh - m_origin.y / hh).c_str();
+    tile.append_attribute("level") = chip->GetLevel();
+    if (chip->GetIsFixed()) tile.append_attribute("fixed") = "true";
+    tile.append_attribute("type") = chip->GetType();
+    if (chip->GetIsBonus()) tile.append_attribute("isbonus") = "true";
+    if (chip->GetIsSpecial()) tile.append_attribute("isspecial") = "true";
+  }
+}
+
+bool MAHJONG_LAYOUT::sSaveDocument(const pugi::xml_document& document, const std::string& path) {
+  std::ostringstream bytes;
+  document.save(bytes, "\t", pugi::format_indent, pugi::encoding_utf8);
+  return SAFE_FILE::fWrite(path, bytes.str());
+}
+
 bool MAHJONG_LAYOUT::SaveToXML(const std::string& path) const {
   // The editor panel's boxes (special count, background, task texts) belong to the level editor; until it
   // exists the board writes its own values.
@@ -185,17 +224,7 @@ bool MAHJONG_LAYOUT::SaveToXML(const std::string& path) const {
   pugi::xml_node suits = document.append_child("suits");
   for (int g = 0; g < SUIT_COUNT; ++g)
     if (m_suits[g]) suits.append_attribute(kSuitNames[g]) = "true";
-  const double hw = _layout_chip_width / 2, hh = _layout_chip_height / 2;
-  for (const MAHJONG_CHIP* chip : m_tiles) {
-    pugi::xml_node tile = tiles.append_child("tile");
-    tile.append_attribute("posx") = chip->GetPos().x / hw - m_origin.x / hw;
-    tile.append_attribute("posy") = chip->GetPos().y / hh - m_origin.y / hh;
-    tile.append_attribute("level") = chip->GetLevel();
-    if (chip->GetIsFixed()) tile.append_attribute("fixed") = "true";
-    tile.append_attribute("type") = chip->GetType();
-    if (chip->GetIsBonus()) tile.append_attribute("isbonus") = "true";
-    if (chip->GetIsSpecial()) tile.append_attribute("isspecial") = "true";
-  }
+  sWriteTiles(tiles);
   const char* const taskNames[] = {"", "time", "moves", "money"};
   for (int n = 0; n < 2; ++n) {
     if (m_taskType[n] == TASK_NONE) continue;
@@ -205,10 +234,5 @@ bool MAHJONG_LAYOUT::SaveToXML(const std::string& path) const {
     task.append_attribute("val") = value;
     task.append_attribute("type") = taskNames[m_taskType[n]];
   }
-  std::error_code ec;
-  const std::string temporary = path + ".tmp";
-  if (!document.save_file(temporary.c_str(), "\t", pugi::format_indent)) return false;
-  std::filesystem::rename(temporary, path, ec);
-  if (ec) std::filesystem::remove(temporary, ec);
-  return !ec;
+  return sSaveDocument(document, path);
 }

@@ -32,6 +32,9 @@ struct LEVEL_FILE {
   int tilesDistance = 0;
   LEVEL_TASK tasks[2];
   std::string error;  // empty when the board can play the level
+  // The only faults are those of a level still being built, which the level editor reads and the game
+  // refuses: an odd number of tiles, fewer special tiles than "specsTotal" asks for.
+  bool unfinished = false;
 };
 
 // Limits a level must keep: the board and the deal index, loop and allocate by these values.

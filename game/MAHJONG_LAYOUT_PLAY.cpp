@@ -32,7 +32,10 @@ std::string TwoDigits(int value) { return (value <= 9 ? "0" : "") + std::to_stri
 }  // namespace
 
 int MAHJONG_LAYOUT::fUpdate() {
-  if (m_editor) return 0;  // the level editor runs its own update
+  if (m_editor) {
+    UpdateEditor();  // the level editor's frame in place of play; it reports no event
+    return 0;
+  }
   const float dt = sfDt;
   fUpdateBots();
 

@@ -2,7 +2,7 @@
 import os
 
 import numpy as np
-from PIL import Image
+from PIL import Image, ImageDraw
 
 import artlib as A
 import icons as I
@@ -20,16 +20,19 @@ def edit_menu_back():
     m = np.ones((L.H, L.W), np.float32)
     L.paint(m, A.wood(L, hexc("#6a3418"), hexc("#2e140a"), 91, vertical=True, rings=8))
     L.paint(L.mask().rect(w - 8, 0, w, h).get(), A.gold(L, L.mask().rect(w - 8, 0, w, h).get(), relief=1.5))
-    for y in (110, 200, 400, 480, 590):
+    # between the groups of controls: name, layers and kinds, task 1, task 2, clear and palette, background,
+    # special count, suits
+    for y in (117, 291, 389, 449, 521, 599):
         L.paint(L.mask().rect(60, y, w - 16, y + 2).get(), PAL["gold"], 0.6)
     return L.to_image()
 
 
 def textbox():
-    w, h = 120, 26
+    # The box draws its text from its centre down, so the frame fills the lower part of the picture.
+    w, h, top = 120, 38, 14
     L = A.Layer(w, h, 3)
-    outer = L.mask().rect(1, 1, w - 1, h - 1, r=5).get()
-    inner = L.mask().rect(3, 3, w - 3, h - 3, r=4).get()
+    outer = L.mask().rect(1, top + 1, w - 1, h - 1, r=5).get()
+    inner = L.mask().rect(3, top + 3, w - 3, h - 3, r=4).get()
     L.paint(outer, PAL["gold_dark"])
     L.paint(inner, hexc("#fbf2dc"))
     sh = np.clip(inner - A.blur(A.erode(inner, 1 * L.ss), 2 * L.ss), 0, 1)
@@ -63,8 +66,28 @@ def circle_marker():
     return L.to_image()
 
 
-def field(color):
-    return Image.new("RGBA", (T.SIZE_X, T.SIZE_Y), color)
+def editor_tile(size, color):
+    """A see-through tile with a firm edge, so that tiles side by side and on top of each other stay apart."""
+    w, h = size
+    out = Image.new("RGBA", (round(w), round(h)), (0, 0, 0, 0))
+    edge = tuple(int(c * 0.55) for c in color) + (235,)
+    ImageDraw.Draw(out).rounded_rectangle((2, 2, out.width - 3, out.height - 3), radius=max(2, round(w / 8)),
+                                          fill=color + (110,), outline=edge, width=4)
+    return out
+
+
+def editor_cells(color, empty_button=False):
+    """The board draws the face cell of a tile's type on a 9 x 6 grid over this picture, so every cell holds
+    a tile. The empty-tile palette entry shows cell 43 of a 9 x 5 grid, which lies in cells the board
+    never draws (43 and 52): one tile of that entry's shape goes there."""
+    cw, ch = 2 * T.SIZE_X, 2 * T.SIZE_Y
+    tile = editor_tile((cw, ch), color)
+    out = A.sheet([tile] * 54, 9, 6)
+    if empty_button:
+        box = (7 * cw, round(6 * ch * 4 / 5), 8 * cw, 6 * ch)
+        out.paste(Image.new("RGBA", (box[2] - box[0], box[3] - box[1]), (0, 0, 0, 0)), box[:2])
+        out.alpha_composite(editor_tile((box[2] - box[0], box[3] - box[1]), color), box[:2])
+    return out
 
 
 def palette():
@@ -139,9 +162,8 @@ def jobs(res_dir, stage):
     add(editor + "/time.png", lambda: U.time_icon(20))
     add(editor + "/walk.png", lambda: U.step_icon(20))
     add(editor + "/textbox.png", textbox)
-    # uniform fields, so every crop the editor and the board take of them looks the same
-    add(editor + "/empty-chip.png", lambda: field((96, 120, 156, 120)))
-    add(editor + "/free-chip.png", lambda: field((72, 196, 138, 120)))
+    add(editor + "/empty-chip.png", lambda: editor_cells((96, 120, 156), empty_button=True))
+    add(editor + "/free-chip.png", lambda: editor_cells((72, 196, 138)))
     add(editor + "/palette.png", palette)
     add(buttons + "/checkbox.png", small_checkbox)
     add(buttons + "/BTN_4.png", lambda: U.round_button(50, "ink", U.icon_content(I.palette_grid, 25, 25, 30)))
