@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "game/BASE_MESSAGE_BOX.h"
 #include "game/GAME_MENU.h"
 #include "game/MAHJONG_CHIP.h"
 #include "game/MAHJONG_GAME_MANAGER.h"
@@ -139,6 +140,12 @@ TEST_F(TUTORIAL, ALevelWonAtTheNinthMessageEndsTheTutorialAndASkipClickLaterTouc
   EXPECT_EQ(steps.back(), 10);
   EXPECT_FALSE(m->tutorial_active);
   ASSERT_TRUE(game.runUntil([&] { return !m->panel_slide.isActive(); }, 300));
+  // The level's pairs took the multiplier to 5, which earns the first multiplier trophy: its box
+  // comes first.
+  ASSERT_TRUE(game.runUntil([&] { return m->trophy_box && m->trophy_box->fIsShowOK() && !m->trophy_box->slide.isActive(); }, 300));
+  game.pressKey(QVK_RETURN);
+  ASSERT_TRUE(game.runUntil([&] { return !m->trophy_box->fIsShowOK(); }, 300));
+  EXPECT_EQ(m->profile->trophies, std::vector<int>{21});
   game.pressKey(QVK_RETURN);
   ASSERT_TRUE(player.state(GAME_STATE_LEVEL_BUTTONS));
   ASSERT_EQ(m->board, nullptr);
