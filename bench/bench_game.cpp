@@ -8,8 +8,12 @@
 // offscreen window with the system's clock.
 //   bench_game          every group, then the table
 //   bench_game GROUP    one group (startup, board, deal); its figures as "FIGURE name value" lines
+// The table also has the program itself, started under Xvfb with a probe preloaded (frame_probe.c).
 #include <epoxy/gl.h>
+#include <fcntl.h>
 #include <malloc.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -25,6 +29,7 @@
 #include <memory>
 #include <numeric>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -105,14 +110,24 @@ class TIMED_DEVICE final : public QC_RENDER_DEVICE {
     return call();
   }
 
-  bool fCreate(const QS_PRESENT& present) override { return timed([&] { return m_device->fCreate(present); }); }
-  bool fReset(const QS_PRESENT& present) override { return timed([&] { return m_device->fReset(present); }); }
-  QE_DEVICE_STATUS fTestCooperativeLevel() override { return timed([&] { return m_device->fTestCooperativeLevel(); }); }
+  bool fCreate(const QS_PRESENT& present) override {
+    return timed([&] { return m_device->fCreate(present); });
+  }
+  bool fReset(const QS_PRESENT& present) override {
+    return timed([&] { return m_device->fReset(present); });
+  }
+  QE_DEVICE_STATUS fTestCooperativeLevel() override {
+    return timed([&] { return m_device->fTestCooperativeLevel(); });
+  }
   QS_DEVICE_CAPS fGetCaps() const override { return m_device->fGetCaps(); }
   QS_POINT fGetDesktopSize() override { return m_device->fGetDesktopSize(); }
   std::vector<QS_DISPLAY_MODE> fGetDisplayModes() override { return m_device->fGetDisplayModes(); }
-  bool fBeginScene() override { return timed([&] { return m_device->fBeginScene(); }); }
-  void fEndScene() override { timed([&] { m_device->fEndScene(); }); }
+  bool fBeginScene() override {
+    return timed([&] { return m_device->fBeginScene(); });
+  }
+  void fEndScene() override {
+    timed([&] { m_device->fEndScene(); });
+  }
   // A window's swap waits for the picture; the offscreen one does not, and frames would pile up in the
   // driver unmeasured.
   void fPresent() override {
@@ -124,12 +139,18 @@ class TIMED_DEVICE final : public QC_RENDER_DEVICE {
   bool fClear(uint32_t flags, QS_COLOR colour, float depth, uint8_t stencil) override {
     return timed([&] { return m_device->fClear(flags, colour, depth, stencil); });
   }
-  void fApplyState(QE_STATE state, int32_t value) override { timed([&] { m_device->fApplyState(state, value); }); }
+  void fApplyState(QE_STATE state, int32_t value) override {
+    timed([&] { m_device->fApplyState(state, value); });
+  }
   void fSetTransform(QE_TRANSFORM kind, const QS_MATRIX4& matrix) override {
     timed([&] { m_device->fSetTransform(kind, matrix); });
   }
-  void fSetMaterial(const QS_MATERIAL& material) override { timed([&] { m_device->fSetMaterial(material); }); }
-  void fEnableLight(int index, bool on) override { timed([&] { m_device->fEnableLight(index, on); }); }
+  void fSetMaterial(const QS_MATERIAL& material) override {
+    timed([&] { m_device->fSetMaterial(material); });
+  }
+  void fEnableLight(int index, bool on) override {
+    timed([&] { m_device->fEnableLight(index, on); });
+  }
   QH_TEXTURE fCreateTexture(int width, int height, QE_FORMAT format, const void* pixels) override {
     const QH_TEXTURE texture = timed([&] { return m_device->fCreateTexture(width, height, format, pixels); });
     if (texture) held(texture, 4.0 * width * height);
@@ -139,19 +160,29 @@ class TIMED_DEVICE final : public QC_RENDER_DEVICE {
     held(texture, 0);
     timed([&] { m_device->fReleaseTexture(texture); });
   }
-  void* fLockTexture(QH_TEXTURE texture) override { return timed([&] { return m_device->fLockTexture(texture); }); }
+  void* fLockTexture(QH_TEXTURE texture) override {
+    return timed([&] { return m_device->fLockTexture(texture); });
+  }
   bool fUnlockTexture(QH_TEXTURE texture) override {
     return timed([&] { return m_device->fUnlockTexture(texture); });
   }
-  void fSetTexture(QH_TEXTURE texture) override { timed([&] { m_device->fSetTexture(texture); }); }
+  void fSetTexture(QH_TEXTURE texture) override {
+    timed([&] { m_device->fSetTexture(texture); });
+  }
   bool fCreateTarget(int width, int height, QH_TEXTURE* texture, QH_SURFACE* surface) override {
     const bool made = timed([&] { return m_device->fCreateTarget(width, height, texture, surface); });
     if (made) held(*texture, 8.0 * width * height);  // colour and depth-stencil
     return made;
   }
-  void fReleaseSurface(QH_SURFACE surface) override { timed([&] { m_device->fReleaseSurface(surface); }); }
-  QH_SURFACE fGetBackBuffer() override { return timed([&] { return m_device->fGetBackBuffer(); }); }
-  void fSetRenderTarget(QH_SURFACE surface) override { timed([&] { m_device->fSetRenderTarget(surface); }); }
+  void fReleaseSurface(QH_SURFACE surface) override {
+    timed([&] { m_device->fReleaseSurface(surface); });
+  }
+  QH_SURFACE fGetBackBuffer() override {
+    return timed([&] { return m_device->fGetBackBuffer(); });
+  }
+  void fSetRenderTarget(QH_SURFACE surface) override {
+    timed([&] { m_device->fSetRenderTarget(surface); });
+  }
   void fDrawBatch(QE_PRIMITIVE primitive, const QS_VERTEX3* vertices, int vertexCount, const uint16_t* indices,
                   int indexCount, int primitiveCount) override {
     ++draws;
@@ -215,17 +246,19 @@ void benchPlayer(const GameHarness& game) {
   for (int p = 1; p <= PLAYER_PROFILE::PACKS; ++p)
     for (int l = 1; l < PLAYER_PROFILE::LEVELS_PER_PACK; ++l)
       levels += " lvl" + std::to_string(p) + std::to_string(l) + "=\"3\"";
-  text += "<player name=\"Bench\" totalscore=\"0\" tileset=\"1\" money=\"0\" XP=\"360\" rank=\"5\" ability_slots=\"1\""
-          " bonus_slots=\"1\" totaltilesremoved=\"0\" totalbonusused=\"0\" custom_cursor=\"false\""
-          " full_screen=\"false\" sound_volume=\"0.5\" music_volume=\"0.5\" seen_start_comics=\"true\""
-          " DoTilesShadowing=\"false\" seen_end_comics=\"false\" tutorial_show=\"false\" show_shop_msg=\"false\""
-          " lastlevel=\"20\" lastpack=\"6\" sessionscount=\"1\">\n"
-          "\t<bonuses slot1=\"2\" slot2=\"0\" slot3=\"0\">\n"
-          "\t\t<bonus name=\"allclickable\" id=\"1\" recover=\"10\" impr=\"0\" set=\"0\" />\n"
-          "\t\t<bonus name=\"tosschips\" id=\"2\" recover=\"10\" impr=\"0\" set=\"0\" />\n"
-          "\t</bonuses>\n\t<abilities slot1=\"0\" slot2=\"0\" slot3=\"0\" />\n\t<trophies />\n\t<packs id1=\"\" id2=\"\" id3=\"\" id4=\"\" id5=\"\" id6=\"\" />\n"
-          "\t<levels" +
-          levels + " />\n</player>\n";
+  text +=
+      "<player name=\"Bench\" totalscore=\"0\" tileset=\"1\" money=\"0\" XP=\"360\" rank=\"5\" ability_slots=\"1\""
+      " bonus_slots=\"1\" totaltilesremoved=\"0\" totalbonusused=\"0\" custom_cursor=\"false\""
+      " full_screen=\"false\" sound_volume=\"0.5\" music_volume=\"0.5\" seen_start_comics=\"true\""
+      " DoTilesShadowing=\"false\" seen_end_comics=\"false\" tutorial_show=\"false\" show_shop_msg=\"false\""
+      " lastlevel=\"20\" lastpack=\"6\" sessionscount=\"1\">\n"
+      "\t<bonuses slot1=\"2\" slot2=\"0\" slot3=\"0\">\n"
+      "\t\t<bonus name=\"allclickable\" id=\"1\" recover=\"10\" impr=\"0\" set=\"0\" />\n"
+      "\t\t<bonus name=\"tosschips\" id=\"2\" recover=\"10\" impr=\"0\" set=\"0\" />\n"
+      "\t</bonuses>\n\t<abilities slot1=\"0\" slot2=\"0\" slot3=\"0\" />\n\t<trophies />\n\t<packs id1=\"\" id2=\"\" "
+      "id3=\"\" id4=\"\" id5=\"\" id6=\"\" />\n"
+      "\t<levels" +
+      levels + " />\n</player>\n";
   game.write(name, text);
 }
 
@@ -321,7 +354,12 @@ int runStartup(const char* spawnedAt) {
     if (!drawn) continue;
     glFinish();
     const double at = msBetween(origin, CLOCK::now());
-    if (first < 0) first = at;
+    if (first < 0) {
+      first = at;
+      // The main thread's own processor time so far, from the process's start: what a busy machine does
+      // not stretch.
+      figure("startup.first_frame_cpu_ms", seconds(CLOCK_THREAD_CPUTIME_ID) * 1000);
+    }
     if (_is_loaded && game.manager() && game.manager()->game_state == GAME_STATE_TITLE) title = at;
   }
   figure("startup.first_frame_ms", first);
@@ -397,12 +435,13 @@ int passesUntil(GameHarness& game, const std::function<bool()>& condition, int l
 
 // Steps until the screen is `state` and nothing on it slides or fades.
 bool settle(GameHarness& game, const MAHJONG_GAME_MANAGER* m, int32_t state) {
-  return passesUntil(game,
-                     [&] {
-                       return m->game_state == state && m->next_state == state && !m->page_slide.isActive() &&
-                              !m->panel_slide.isActive() && !m->screen_fade.active;
-                     },
-                     20000) >= 0 ||
+  return passesUntil(
+             game,
+             [&] {
+               return m->game_state == state && m->next_state == state && !m->page_slide.isActive() &&
+                      !m->panel_slide.isActive() && !m->screen_fade.active;
+             },
+             20000) >= 0 ||
          (std::fprintf(stderr, "bench_game: state %d next %d slides %d %d fade %d\n", m->game_state, m->next_state,
                        m->page_slide.isActive(), m->panel_slide.isActive(), m->screen_fade.active),
           false);
@@ -446,20 +485,24 @@ int runBoard() {
   game.step();
   game.keyUp(QVK_LBUTTON);
   FRAMES opening;
-  if (!timedUntil(game, opening, [&] { return m->game_state == GAME_STATE_START_LEVEL; }, 1000) || !m->board)
+  if (!timedUntil(
+          game, opening, [&] { return m->game_state == GAME_STATE_START_LEVEL; }, 1000) ||
+      !m->board)
     fail("the level did not open");
   reportSpan("level.click", opening);
   figure("board.tiles", static_cast<double>(m->board->GetTiles().size()));
   note("level: pk6lv20.xml, " + std::to_string(m->board->GetTiles().size()) + " tiles; the data set's fade time " +
        std::to_string(fadeTime) + " s comes on top of both level-start figures");
 
-  if (passesUntil(game, [&] { return m->start_panel_shown && !m->panel_slide.isActive(); }, 20000) < 0)
+  if (passesUntil(
+          game, [&] { return m->start_panel_shown && !m->panel_slide.isActive(); }, 20000) < 0)
     fail("the start panel did not settle");
   game.keyDown(QVK_RETURN);
   game.step();
   game.keyUp(QVK_RETURN);
   FRAMES confirming;
-  if (!timedUntil(game, confirming, [&] { return m->game_state == GAME_STATE_LEVEL; }, 1000))
+  if (!timedUntil(
+          game, confirming, [&] { return m->game_state == GAME_STATE_LEVEL; }, 1000))
     fail("the level did not start");
   reportSpan("level.confirm", confirming);
   _fade_in_out_time = fadeTime;
@@ -509,10 +552,13 @@ int runBoard() {
   // The rest of the level, to the end-level panel.
   for (int n = 0; n < 200 && m->game_state == GAME_STATE_LEVEL; ++n) {
     if (takePair(game, m)) continue;
-    if (passesUntil(game, [&] { return m->game_state != GAME_STATE_LEVEL || !nextPair(m->board).empty(); }, 3000) < 0)
+    if (passesUntil(
+            game, [&] { return m->game_state != GAME_STATE_LEVEL || !nextPair(m->board).empty(); }, 3000) < 0)
       fail("stuck with " + std::to_string(m->board->GetTiles().size()) + " tiles");
   }
-  if (passesUntil(game, [&] { return m->game_state == GAME_STATE_END_LEVEL; }, 20000) < 0) fail("the level did not end");
+  if (passesUntil(
+          game, [&] { return m->game_state == GAME_STATE_END_LEVEL; }, 20000) < 0)
+    fail("the level did not end");
   figure("memory.peak_bytes", statusBytes("VmHWM"));
   figure("memory.anon_bytes", statusBytes("RssAnon"));
   figure("memory.file_bytes", statusBytes("RssFile"));
@@ -561,13 +607,181 @@ int runDeal() {
   return 0;
 }
 
-// ---- the run of every group and the table.
-
 struct GROUP_RESULT {
   std::map<std::string, double> figures;
   std::vector<std::string> notes;
   bool ok = false;
 };
+
+std::string format(const char* pattern, double a, double b = 0, double c = 0) {
+  char text[160];
+  std::snprintf(text, sizeof text, pattern, a, b, c);
+  return text;
+}
+
+// ---- the program itself under Xvfb, its frames told by the preloaded probe: start to the first frame
+// (three starts) and, in the last start, CPU, frames and peak memory on the title screen.
+
+std::string findProgram(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "/usr/bin:/bin";
+  for (size_t start = 0; start <= dirs.size();) {
+    const size_t end = std::min(dirs.find(':', start), dirs.size());
+    const std::string candidate = dirs.substr(start, end - start) + "/" + name;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    start = end + 1;
+  }
+  return {};
+}
+
+// Spawns `args` in `folder` with `environment`; standard output goes nowhere, standard error to `errorFd`
+// (nowhere when -1). 0 when it could not start.
+pid_t spawnProgram(const std::vector<std::string>& args, const std::vector<std::string>& environment,
+                   const std::string& folder, int errorFd) {
+  std::vector<char*> argv, envp;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  if (errorFd >= 0)
+    posix_spawn_file_actions_adddup2(&actions, errorFd, STDERR_FILENO);
+  else
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  pid_t child = 0;
+  const int error = posix_spawn(&child, args[0].c_str(), &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  return error == 0 ? child : 0;
+}
+
+// The next line from `fd` within `timeoutMs`; false at the end or when the time is up.
+bool readLine(int fd, std::string& pending, std::string& line, int timeoutMs) {
+  const CLOCK::time_point until = CLOCK::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    const size_t end = pending.find('\n');
+    if (end != std::string::npos) {
+      line = pending.substr(0, end);
+      pending.erase(0, end + 1);
+      return true;
+    }
+    const int left =
+        static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(until - CLOCK::now()).count());
+    pollfd waiting{fd, POLLIN, 0};
+    if (left <= 0 || poll(&waiting, 1, left) <= 0) return false;
+    char buffer[4096];
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got <= 0) return false;
+    pending.append(buffer, static_cast<size_t>(got));
+  }
+}
+
+// User plus system ticks of a /proc stat file.
+double cpuTicks(const std::string& stat) {
+  std::ifstream file(stat);
+  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const size_t close = text.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::vector<std::string> fields;
+  std::istringstream rest(text.substr(close + 2));
+  for (std::string f; rest >> f;) fields.push_back(f);
+  // After the name: state is field 3, utime 14 and stime 15 of the whole line.
+  return fields.size() > 12 ? std::atof(fields[11].c_str()) + std::atof(fields[12].c_str()) : -1;
+}
+
+GROUP_RESULT runProgram() {
+  GROUP_RESULT result;
+  const std::string xvfb = findProgram("Xvfb");
+  if (xvfb.empty()) {
+    result.notes.push_back("the program's figures need Xvfb, which is not installed");
+    return result;
+  }
+  int display = 95;
+  while (display < 140 && access(("/tmp/.X11-unix/X" + std::to_string(display)).c_str(), F_OK) == 0) ++display;
+  std::vector<std::string> plain;
+  for (char** e = environ; *e; ++e) plain.emplace_back(*e);
+  const pid_t server = spawnProgram(
+      {xvfb, ":" + std::to_string(display), "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, plain, "", -1);
+  if (!server) return result;
+  const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
+  for (int n = 0; n < 100 && access(socket.c_str(), F_OK) != 0; ++n) usleep(50000);
+
+  qel_test::TempDir home;
+  std::vector<std::string> environment;
+  for (const std::string& e : plain)
+    if (e.rfind("DISPLAY=", 0) && e.rfind("HOME=", 0) && e.rfind("XDG_DATA_HOME=", 0) && e.rfind("LD_PRELOAD=", 0) &&
+        e.rfind("ALSOFT_DRIVERS=", 0) && e.rfind("SDL_VIDEODRIVER=", 0))
+      environment.push_back(e);
+  environment.push_back("DISPLAY=:" + std::to_string(display));
+  environment.push_back("HOME=" + home.path().string());
+  environment.push_back("XDG_DATA_HOME=" + (home.path() / "data").string());
+  environment.push_back("ALSOFT_DRIVERS=null");
+  environment.push_back(std::string("LD_PRELOAD=") + QEL_FRAME_PROBE);
+  const std::string program = QEL_GAME_PROGRAM;
+  const std::string folder = program.substr(0, program.rfind('/'));
+
+  std::vector<double> firsts, firstCpu;
+  for (int run = 0; run < 3; ++run) {
+    int errors[2];
+    if (pipe(errors) != 0) break;
+    const CLOCK::time_point spawned = CLOCK::now();
+    const pid_t game = spawnProgram({program}, environment, folder, errors[1]);
+    close(errors[1]);
+    if (!game) {
+      close(errors[0]);
+      break;
+    }
+    std::string pending, line;
+    double first = -1;
+    while (first < 0 && readLine(errors[0], pending, line, 20000)) {
+      double at = 0;
+      if (std::sscanf(line.c_str(), "PROBE first_frame %lf", &at) == 1) {
+        first = at - std::chrono::duration<double, std::milli>(spawned.time_since_epoch()).count();
+        const std::string thread = "/proc/" + std::to_string(game) + "/task/" + std::to_string(game) + "/stat";
+        firstCpu.push_back(cpuTicks(thread) * 1000 / static_cast<double>(sysconf(_SC_CLK_TCK)));
+      }
+    }
+    if (first >= 0) firsts.push_back(first);
+    if (run == 2 && first >= 0) {
+      // The splash has gone and the title screen runs on its own.
+      const CLOCK::time_point settled = CLOCK::now() + std::chrono::seconds(4);
+      while (CLOCK::now() < settled) readLine(errors[0], pending, line, 100);
+      const std::string stat = "/proc/" + std::to_string(game);
+      const double main0 = cpuTicks(stat + "/task/" + std::to_string(game) + "/stat"), all0 = cpuTicks(stat + "/stat");
+      const CLOCK::time_point from = CLOCK::now();
+      std::vector<double> fps;
+      while (msBetween(from, CLOCK::now()) < 5000) {
+        double rate = 0;
+        if (readLine(errors[0], pending, line, 100) && std::sscanf(line.c_str(), "PROBE fps %lf", &rate) == 1)
+          fps.push_back(rate);
+      }
+      const double wall = msBetween(from, CLOCK::now()) / 1000, ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
+      result.figures["program.title_main_cpu"] =
+          (cpuTicks(stat + "/task/" + std::to_string(game) + "/stat") - main0) / ticks / wall;
+      result.figures["program.title_process_cpu"] = (cpuTicks(stat + "/stat") - all0) / ticks / wall;
+      if (!fps.empty()) result.figures["program.title_fps"] = mean(fps);
+      std::ifstream status(stat + "/status");
+      for (std::string l; std::getline(status, l);)
+        if (l.rfind("VmHWM:", 0) == 0) result.figures["program.title_peak_bytes"] = std::atof(l.c_str() + 6) * 1024.0;
+    }
+    kill(game, SIGKILL);
+    waitpid(game, nullptr, 0);
+    close(errors[0]);
+  }
+  kill(server, SIGTERM);
+  waitpid(server, nullptr, 0);
+  if (!firsts.empty()) result.figures["program.first_frame_ms"] = percentile(firsts, 0.5);
+  if (!firstCpu.empty()) result.figures["program.first_frame_cpu_ms"] = percentile(firstCpu, 0.5);
+  std::string all;
+  for (double f : firsts) all += (all.empty() ? "" : ", ") + format("%.0f", f);
+  result.notes.push_back("the program under Xvfb, start to first frame: " + all + " ms");
+  result.ok = firsts.size() == 3;
+  return result;
+}
+
+// ---- the run of every group and the table.
 
 GROUP_RESULT runGroup(const std::string& self, const std::string& group) {
   GROUP_RESULT result;
@@ -615,20 +829,24 @@ struct ROW {
   std::string figure, value, goal, verdict;
 };
 
-std::string format(const char* pattern, double a, double b = 0, double c = 0) {
-  char text[160];
-  std::snprintf(text, sizeof text, pattern, a, b, c);
-  return text;
-}
-
 std::string verdict(bool known, bool met) { return !known ? "no figure" : met ? "met" : "MISSED"; }
 
+// The machine's load averages over 1, 5 and 15 minutes: the figures are wall times.
+std::string loadAverage() {
+  std::ifstream file("/proc/loadavg");
+  double one = 0, five = 0, fifteen = 0;
+  file >> one >> five >> fifteen;
+  return format("%.1f, %.1f, %.1f", one, five, fifteen) + format(" on %.0f processors", sysconf(_SC_NPROCESSORS_ONLN));
+}
+
 int runAll(const std::string& self) {
+  const std::string loadBefore = loadAverage();
   // Start-up three times, the median counts: the first start after a build meets cold caches.
   std::vector<GROUP_RESULT> starts;
   for (int n = 0; n < 3; ++n) starts.push_back(runGroup(self, "startup"));
   const GROUP_RESULT board = runGroup(self, "board");
   const GROUP_RESULT deal = runGroup(self, "deal");
+  const GROUP_RESULT program = runProgram();
 
   const auto median = [&](const std::string& key) {
     std::vector<double> values;
@@ -649,28 +867,40 @@ int runAll(const std::string& self) {
 
   std::vector<ROW> rows;
   const double first = median("startup.first_frame_ms"), title = median("startup.title_ms");
-  rows.push_back({"start to first frame (median of 3 starts)",
+  rows.push_back({"the game in the harness: start to first frame (median of 3 starts)",
                   format("%.0f ms", first) + " (" + spread("startup.first_frame_ms") + ")", "< 200 ms",
                   verdict(first >= 0, first < 200)});
-  rows.push_back({"  of it: services (window, OpenGL, audio) and the start-up handler",
+  const double programFirst = get(program, "program.first_frame_ms");
+  rows.push_back({"the program under Xvfb: start to first frame (median of 3)", format("%.0f ms", programFirst),
+                  "< 200 ms", verdict(has(program, "program.first_frame_ms"), programFirst < 200)});
+  rows.push_back({"  the program's main thread CPU until its first frame (median; 10 ms ticks)",
+                  format("%.0f ms", get(program, "program.first_frame_cpu_ms")), "-", "-"});
+  rows.push_back(
+      {"  the harness's main thread CPU until the first frame (median of 3)",
+       format("%.0f ms", median("startup.first_frame_cpu_ms")) + " (" + spread("startup.first_frame_cpu_ms") + ")", "-",
+       "-"});
+  rows.push_back({"  of the harness's start to first frame: services (window, OpenGL, audio) and start-up handler",
                   format("%.0f ms", median("startup.started_ms")) + " (" + spread("startup.started_ms") + ")", "-",
                   "-"});
-  rows.push_back({"start to title screen, splash time 0 (median of 3)",
+  rows.push_back({"the game in the harness: start to title screen, splash time 0 (median of 3)",
                   format("%.0f ms", title) + " (" + spread("startup.title_ms") + ")", "-", "-"});
   const GROUP_RESULT& s = starts[starts.size() / 2];
   rows.push_back({"title screen frame with particles: game CPU, mean / p95",
                   format("%.2f / %.2f ms", get(s, "title.game.mean"), get(s, "title.game.p95")), "-", "-"});
   rows.push_back({"title screen frame: driver (GL calls, swap, finish), mean / p95",
                   format("%.2f / %.2f ms", get(s, "title.driver.mean"), get(s, "title.driver.p95")), "-", "-"});
-  for (const auto& [key, label] : {std::pair<std::string, std::string>{"level.click", "level start: level button click"
-                                                                          " to first board frame (fades 0)"},
-                                    {"level.confirm", "level start: start panel confirmation to first frame in "
-                                                      "play (fades 0)"}}) {
-    const double ms = get(board, key + ".ms");
-    rows.push_back({label,
-                    format("%.1f ms over %.0f passes", ms, get(board, key + ".passes")) +
-                        format(" (game %.1f, driver %.1f)", get(board, key + ".game"), get(board, key + ".driver")),
-                    "< 50 ms", verdict(has(board, key + ".ms"), ms < 50)});
+  for (const auto& [key, label] : {std::pair<std::string, std::string>{"level.click",
+                                                                       "level start: level button click"
+                                                                       " to first board frame (fades 0)"},
+                                   {"level.confirm",
+                                    "level start: start panel confirmation to first frame in "
+                                    "play (fades 0)"}}) {
+    const double ms = get(board, key + ".ms"), game = get(board, key + ".game");
+    rows.push_back({label, format("%.1f ms over %.0f passes", ms, get(board, key + ".passes")), "< 50 ms",
+                    verdict(has(board, key + ".ms"), ms < 50)});
+    rows.push_back({"  of it: the game's own CPU / the driver's (frames on the software renderer)",
+                    format("%.1f / %.1f ms", game, get(board, key + ".driver")), "< 50 ms (game)",
+                    verdict(has(board, key + ".game"), game < 50)});
   }
   const double boardGame = get(board, "board.game.mean");
   rows.push_back({format("full %.0f-tile board + HUD: game CPU per frame, mean / p95", get(board, "board.tiles")),
@@ -690,10 +920,11 @@ int runAll(const std::string& self) {
                       format(", %.0f draws", get(board, "flight.draws")),
                   "-", "-"});
   const double dealMedian = get(deal, "deal.median_ms");
-  rows.push_back({format("deal of the largest layout (%.0f tiles), median / p99 / worst of 1000", get(deal, "deal.tiles")),
-                  format("%.3f / %.3f / %.3f ms", dealMedian, get(deal, "deal.p99_ms"), get(deal, "deal.worst_ms")) +
-                      format(", search %.0f, not dealt %.0f", get(deal, "deal.searched"), get(deal, "deal.failed")),
-                  "< 1 ms", verdict(has(deal, "deal.median_ms"), dealMedian < 1)});
+  rows.push_back(
+      {format("deal of the largest layout (%.0f tiles), median / p99 / worst of 1000", get(deal, "deal.tiles")),
+       format("%.3f / %.3f / %.3f ms", dealMedian, get(deal, "deal.p99_ms"), get(deal, "deal.worst_ms")) +
+           format(", search %.0f, not dealt %.0f", get(deal, "deal.searched"), get(deal, "deal.failed")),
+       "< 1 ms", verdict(has(deal, "deal.median_ms"), dealMedian < 1)});
   const double peak = get(board, "memory.peak_bytes") / 1e6;
   rows.push_back({"peak RSS: start and a whole play-through of that level",
                   format("%.1f MB (%.1f MiB)", peak, get(board, "memory.peak_bytes") / 1048576.0), "<= 97 MB",
@@ -712,6 +943,14 @@ int runAll(const std::string& self) {
   rows.push_back({"idle on the board: whole process CPU s per wall s (renderer threads too)",
                   format("%.3f", get(board, "idle.process_cpu")), "-", "-"});
 
+  rows.push_back(
+      {"the program on its title screen (particles): main thread / process CPU s per wall s",
+       format("%.3f / %.3f", get(program, "program.title_main_cpu"), get(program, "program.title_process_cpu")) +
+           format(", %.0f frames/s", get(program, "program.title_fps")),
+       "no busy wait", verdict(has(program, "program.title_main_cpu"), get(program, "program.title_main_cpu") < 0.5)});
+  rows.push_back({"the program on its title screen: peak RSS",
+                  format("%.1f MB", get(program, "program.title_peak_bytes") / 1e6), "-", "-"});
+
   size_t width = 0;
   for (const ROW& r : rows) width = std::max(width, r.figure.size());
   std::printf("\n%-*s | %-44s | %-20s | %s\n", static_cast<int>(width), "figure", "value", "goal", "");
@@ -719,7 +958,8 @@ int runAll(const std::string& self) {
   for (const ROW& r : rows)
     std::printf("%-*s | %-44s | %-20s | %s\n", static_cast<int>(width), r.figure.c_str(), r.value.c_str(),
                 r.goal.c_str(), r.verdict.c_str());
-  for (const GROUP_RESULT* g : {&s, &board, &deal})
+  std::printf("note: load average before the run %s, after it %s\n", loadBefore.c_str(), loadAverage().c_str());
+  for (const GROUP_RESULT* g : {&s, &board, &deal, &program})
     for (const std::string& n : g->notes) std::printf("note: %s\n", n.c_str());
   bool ok = board.ok && deal.ok;
   for (const GROUP_RESULT& r : starts) ok = ok && r.ok;
