@@ -7,7 +7,7 @@
 // board, data set of the plain build) through the game test harness, drawing through OpenGL on SDL's
 // offscreen window with the system's clock.
 //   bench_game          every group, then the table
-//   bench_game GROUP    one group (startup, board, deal); its figures as "FIGURE name value" lines
+//   bench_game GROUP    one group (startup, services, board, deal); its figures as "FIGURE name value" lines
 // The table also has the program itself, started under Xvfb with a probe preloaded (frame_probe.c).
 #include <epoxy/gl.h>
 #include <fcntl.h>
@@ -332,11 +332,28 @@ void reportFrames(const std::string& name, const FRAMES& frames) {
   figure(name + ".draws", frames.draws.empty() ? 0 : draws / static_cast<double>(frames.draws.size()));
 }
 
-// ---- group "startup": start to the first frame and to the title screen, then the title's frames.
 // `spawnedAt`: the steady clock's count when the process was asked for; null counts from main.
+CLOCK::time_point startOrigin(const char* spawnedAt) {
+  return spawnedAt ? CLOCK::time_point(CLOCK::duration(std::strtoll(spawnedAt, nullptr, 10))) : g_mainStart;
+}
+
+// ---- group "services": the floor under the start-up, the shell's services (window, OpenGL, audio, resource
+// loader) and one empty frame, no game.
+int runServices(const char* spawnedAt) {
+  const CLOCK::time_point origin = startOrigin(spawnedAt);
+  game_test::HARNESS_OPTIONS options = openGlOptions();
+  options.realData = false;
+  GameHarness game(options);
+  game.start();
+  game.step();
+  glFinish();
+  figure("services.first_frame_ms", msBetween(origin, CLOCK::now()));
+  return 0;
+}
+
+// ---- group "startup": start to the first frame and to the title screen, then the title's frames.
 int runStartup(const char* spawnedAt) {
-  const CLOCK::time_point origin =
-      spawnedAt ? CLOCK::time_point(CLOCK::duration(std::strtoll(spawnedAt, nullptr, 10))) : g_mainStart;
+  const CLOCK::time_point origin = startOrigin(spawnedAt);
   GameHarness game(openGlOptions());
   noSplashTime(game);
   figure("startup.harness_ms", msBetween(origin, CLOCK::now()));
@@ -505,6 +522,14 @@ int runBoard() {
           game, confirming, [&] { return m->game_state == GAME_STATE_LEVEL; }, 1000))
     fail("the level did not start");
   reportSpan("level.confirm", confirming);
+  // The confirmation saves the profile, atomically (written, synced, renamed, the folder synced): alone.
+  std::vector<double> saves;
+  for (int n = 0; n < 5; ++n) {
+    const CLOCK::time_point start = CLOCK::now();
+    m->profile->SaveToXML(m->profile_path.c_str());
+    saves.push_back(msBetween(start, CLOCK::now()));
+  }
+  figure("level.profile_save_ms", percentile(saves, 0.5));
   _fade_in_out_time = fadeTime;
 
   // The full board with its HUD, a free tile under the mouse.
@@ -843,7 +868,11 @@ int runAll(const std::string& self) {
   const std::string loadBefore = loadAverage();
   // Start-up three times, the median counts: the first start after a build meets cold caches.
   std::vector<GROUP_RESULT> starts;
-  for (int n = 0; n < 3; ++n) starts.push_back(runGroup(self, "startup"));
+  std::vector<GROUP_RESULT> floors;
+  for (int n = 0; n < 3; ++n) {
+    starts.push_back(runGroup(self, "startup"));
+    floors.push_back(runGroup(self, "services"));
+  }
   const GROUP_RESULT board = runGroup(self, "board");
   const GROUP_RESULT deal = runGroup(self, "deal");
   const GROUP_RESULT program = runProgram();
@@ -852,10 +881,14 @@ int runAll(const std::string& self) {
     std::vector<double> values;
     for (const GROUP_RESULT& s : starts)
       if (s.figures.count(key)) values.push_back(s.figures.at(key));
+    for (const GROUP_RESULT& s : floors)
+      if (s.figures.count(key)) values.push_back(s.figures.at(key));
     return values.empty() ? -1.0 : percentile(values, 0.5);
   };
   const auto spread = [&](const std::string& key) {
     std::string text;
+    for (const GROUP_RESULT& s : floors)
+      if (s.figures.count(key)) text += (text.empty() ? "" : ", ") + format("%.0f", s.figures.at(key));
     for (const GROUP_RESULT& s : starts)
       if (s.figures.count(key)) text += (text.empty() ? "" : ", ") + format("%.0f", s.figures.at(key));
     return text;
@@ -879,6 +912,9 @@ int runAll(const std::string& self) {
       {"  the harness's main thread CPU until the first frame (median of 3)",
        format("%.0f ms", median("startup.first_frame_cpu_ms")) + " (" + spread("startup.first_frame_cpu_ms") + ")", "-",
        "-"});
+  rows.push_back({"  the floor: services alone (window, OpenGL, audio) to one empty frame, no game (median of 3)",
+                  format("%.0f ms", median("services.first_frame_ms")) + " (" + spread("services.first_frame_ms") + ")",
+                  "-", "-"});
   rows.push_back({"  of the harness's start to first frame: services (window, OpenGL, audio) and start-up handler",
                   format("%.0f ms", median("startup.started_ms")) + " (" + spread("startup.started_ms") + ")", "-",
                   "-"});
@@ -902,6 +938,8 @@ int runAll(const std::string& self) {
                     format("%.1f / %.1f ms", game, get(board, key + ".driver")), "< 50 ms (game)",
                     verdict(has(board, key + ".game"), game < 50)});
   }
+  rows.push_back({"  the profile save the confirmation makes (atomic, synced), alone, median of 5",
+                  format("%.1f ms", get(board, "level.profile_save_ms")), "-", "-"});
   const double boardGame = get(board, "board.game.mean");
   rows.push_back({format("full %.0f-tile board + HUD: game CPU per frame, mean / p95", get(board, "board.tiles")),
                   format("%.2f / %.2f ms", boardGame, get(board, "board.game.p95")), "<= 2 ms",
@@ -963,6 +1001,7 @@ int runAll(const std::string& self) {
     for (const std::string& n : g->notes) std::printf("note: %s\n", n.c_str());
   bool ok = board.ok && deal.ok;
   for (const GROUP_RESULT& r : starts) ok = ok && r.ok;
+  for (const GROUP_RESULT& r : floors) ok = ok && r.ok;
   return ok ? 0 : 1;
 }
 
@@ -981,6 +1020,7 @@ int main(int argc, char** argv) {
   }
   const std::string group = argv[1];
   if (group == "startup") return runStartup(argc > 2 ? argv[2] : nullptr);
+  if (group == "services") return runServices(argc > 2 ? argv[2] : nullptr);
   if (group == "board") return runBoard();
   if (group == "deal") return runDeal();
   std::fprintf(stderr, "usage: bench_game [startup|board|deal]\n");
