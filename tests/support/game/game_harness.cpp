@@ -250,14 +250,15 @@ void GameHarness::start() {
     platform.sleep = [](unsigned long milliseconds) { g_now += static_cast<uint32_t>(milliseconds); };
   }
   platform.pump = [](QC_INPUT*, QC_APP*) { return 0; };
-  if (!m_options.openGl) platform.renderDevice = [this] {
-    auto device = std::make_unique<QC_REC_DEVICE>();
-    m_device = device.get();
-    return std::unique_ptr<QC_RENDER_DEVICE>(std::move(device));
-  };
-  else if (m_options.wrapDevice) platform.renderDevice = [this] {
-    return m_options.wrapDevice(fCreateGlDevice(qcAPP->fGetSdlWindow()));
-  };
+  if (!m_options.openGl) {
+    platform.renderDevice = [this] {
+      auto device = std::make_unique<QC_REC_DEVICE>();
+      m_device = device.get();
+      return std::unique_ptr<QC_RENDER_DEVICE>(std::move(device));
+    };
+  } else if (m_options.wrapDevice) {
+    platform.renderDevice = [this] { return m_options.wrapDevice(fCreateGlDevice(qcAPP->fGetSdlWindow())); };
+  }
   for (QS_EVENT** slot : {&_eInitit, &_eUpdate, &_eRender}) m_slots.emplace_back(slot, *slot);
   _eInitit = QS_EVENT::fCreateEvent(nullptr, nullptr, 0);
   _eUpdate = QS_EVENT::fCreateEvent(sOnUpdate, nullptr, 0);
