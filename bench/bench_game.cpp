@@ -452,16 +452,17 @@ int passesUntil(GameHarness& game, const std::function<bool()>& condition, int l
 
 // Steps until the screen is `state` and nothing on it slides or fades.
 bool settle(GameHarness& game, const MAHJONG_GAME_MANAGER* m, int32_t state) {
-  return passesUntil(
-             game,
-             [&] {
-               return m->game_state == state && m->next_state == state && !m->page_slide.isActive() &&
-                      !m->panel_slide.isActive() && !m->screen_fade.active;
-             },
-             20000) >= 0 ||
-         (std::fprintf(stderr, "bench_game: state %d next %d slides %d %d fade %d\n", m->game_state, m->next_state,
-                       m->page_slide.isActive(), m->panel_slide.isActive(), m->screen_fade.active),
-          false);
+  const bool settled = passesUntil(
+                           game,
+                           [&] {
+                             return m->game_state == state && m->next_state == state && !m->page_slide.isActive() &&
+                                    !m->panel_slide.isActive() && !m->screen_fade.active;
+                           },
+                           20000) >= 0;
+  if (!settled)
+    std::fprintf(stderr, "bench_game: state %d, next %d, slides %d %d, fade %d\n", m->game_state, m->next_state,
+                 m->page_slide.isActive(), m->panel_slide.isActive(), m->screen_fade.active);
+  return settled;
 }
 
 // Points at a button, then clicks it.
