@@ -2,7 +2,9 @@
 // scripted keys and clicks, asking for an effect and drawing a text. Later game tests start from here.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <fstream>
 #include <pugixml.hpp>
 
@@ -10,6 +12,7 @@
 #include "game/MAHJONG_SOUNDS.h"
 #include "game/TWEEN_ROBOTS.h"
 #include "platform/QINPUT.h"
+#include "platform/QRECDEVICE.h"
 #include "platform/QVKEYS.h"
 #include "support/game/game_harness.h"
 
@@ -82,6 +85,32 @@ TEST(GameHarness, RunsAGameObjectOnTheShellWithScriptedInput) {
   std::ofstream(profile) << "<lastplayer lpname=\"Ann\"/>";
   EXPECT_EQ(game.readPlayerXml(), "<lastplayer lpname=\"Ann\"/>");
   game.game()->fResFreeXmlDocument(description);
+}
+
+// For measurements: the system's clock moves the frame time by what really passed, and the renderer
+// draws through the device the wrapper gives back, having been handed the OpenGL device.
+TEST(GameHarness, RunsOnTheSystemClockThroughAWrappedDevice) {
+  bool handedGl = false;
+  QEL::QC_REC_DEVICE* recorder = nullptr;
+  game_test::HARNESS_OPTIONS options;
+  options.openGl = true;
+  options.realTime = true;
+  options.wrapDevice = [&](std::unique_ptr<QEL::QC_RENDER_DEVICE> made) -> std::unique_ptr<QEL::QC_RENDER_DEVICE> {
+    handedGl = made != nullptr;
+    auto device = std::make_unique<QEL::QC_REC_DEVICE>();
+    recorder = device.get();
+    return device;
+  };
+  GameHarness game(options);
+  game.start();
+  ASSERT_TRUE(handedGl);
+  ASSERT_NE(recorder, nullptr);
+  game.step();
+  std::this_thread::sleep_for(std::chrono::milliseconds(40));
+  game.step();
+  // The stepped clock would say 0.01 s.
+  EXPECT_GE(QEL::sfDt, 0.035f);
+  EXPECT_EQ(recorder->fCount(QEL::QE_CALL::PRESENT), 2) << "both frames reached the wrapper's device";
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "game/TROPHY.h"
 #include "platform/QAPP.h"
 #include "platform/QFILESYS.h"
+#include "platform/QGLDEVICE.h"
 #include "platform/QINPUT.h"
 #include "platform/QRENDER.h"
 #include "qel_config.h"
@@ -244,14 +245,20 @@ void GameHarness::start() {
     if (!held) ADD_FAILURE() << "no OpenGL: " << SDL_GetError();
   }
   QS_SHELL_PLATFORM platform;
-  platform.clock = clock;
-  platform.sleep = [](unsigned long milliseconds) { g_now += static_cast<uint32_t>(milliseconds); };
+  if (!m_options.realTime) {
+    platform.clock = clock;
+    platform.sleep = [](unsigned long milliseconds) { g_now += static_cast<uint32_t>(milliseconds); };
+  }
   platform.pump = [](QC_INPUT*, QC_APP*) { return 0; };
-  if (!m_options.openGl) platform.renderDevice = [this] {
-    auto device = std::make_unique<QC_REC_DEVICE>();
-    m_device = device.get();
-    return std::unique_ptr<QC_RENDER_DEVICE>(std::move(device));
-  };
+  if (!m_options.openGl) {
+    platform.renderDevice = [this] {
+      auto device = std::make_unique<QC_REC_DEVICE>();
+      m_device = device.get();
+      return std::unique_ptr<QC_RENDER_DEVICE>(std::move(device));
+    };
+  } else if (m_options.wrapDevice) {
+    platform.renderDevice = [this] { return m_options.wrapDevice(fCreateGlDevice(qcAPP->fGetSdlWindow())); };
+  }
   for (QS_EVENT** slot : {&_eInitit, &_eUpdate, &_eRender}) m_slots.emplace_back(slot, *slot);
   _eInitit = QS_EVENT::fCreateEvent(nullptr, nullptr, 0);
   _eUpdate = QS_EVENT::fCreateEvent(sOnUpdate, nullptr, 0);

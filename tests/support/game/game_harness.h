@@ -56,6 +56,12 @@ struct HARNESS_OPTIONS {
   // Draw through OpenGL on the offscreen window instead of the recording device; capture() reads
   // the frames back.
   bool openGl = false;
+  // The system's clock and sleep instead of the stepped one: passes take the time they take, and the
+  // shell's pacing, once its limits are set again, really waits (for measurements, not for tests).
+  bool realTime = false;
+  // With OpenGL: what the renderer gets in place of the OpenGL device made on the window, given that
+  // device (a wrapper that times the calls reaching the driver, say).
+  std::function<std::unique_ptr<QEL::QC_RENDER_DEVICE>(std::unique_ptr<QEL::QC_RENDER_DEVICE>)> wrapDevice = {};
 };
 
 // A frame read back from OpenGL: 0xAARRGGBB pixels, rows from the top.
