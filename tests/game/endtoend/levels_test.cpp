@@ -3,6 +3,7 @@
 // stars and score must agree with what the profile booked and with what player.xml holds afterwards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <pugixml.hpp>
 #include <string>
 #include <vector>
@@ -82,7 +83,9 @@ TEST_P(SHIPPED_LEVEL, TheBotWinsItAndTheEndPanelAgreesWithTheProfile) {
   game.step(100);
   const MAHJONG_LAYOUT& board = *m->board;
   const int booked = profile.levels[pack - 1][level - 1];
-  EXPECT_EQ(booked, 1 + board.GetTaskMet(0) + board.GetTaskMet(1)) << name;
+  ASSERT_EQ(booked, 1 + board.GetTaskMet(0) + board.GetTaskMet(1)) << name;
+  const std::string fanfare[] = {"level_normal.ogg", "level_good.ogg", "level_excellent.ogg"};
+  EXPECT_EQ(std::count(game.sounds().begin(), game.sounds().end(), fanfare[booked - 1]), 1) << name;
   const int lit = 1 + (m->task1_done && m->stars_reached > 1) + (m->task2_done && m->stars_reached > 2);
   EXPECT_EQ(lit, booked) << name << ": stars on the end panel";
   EXPECT_EQ(m->current_score, board.GetHud()->ScoreGet());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <random>
 #include <sstream>
 
 #include "game/GAME_MENU.h"
@@ -36,69 +37,142 @@ std::string describe(const MAHJONG_CHIP* tile) {
 // ---------------------------------------------------------------- the search
 
 CLEARING_SEARCH::CLEARING_SEARCH(const std::vector<MAHJONG_CHIP*>& tiles, int width, int height)
-    : m_tiles(tiles), m_covers(tiles.size()), m_left(tiles.size()), m_right(tiles.size()) {
-  // The rule's relations are fixed while no tile moves: what holds a tile is worked out once.
-  for (size_t t = 0; t < tiles.size(); ++t)
+    : m_tiles(tiles), m_covers(tiles.size()), m_left(tiles.size()), m_right(tiles.size()), m_partners(tiles.size()) {
+  // The rule's relations are fixed while no tile moves: what holds a tile and what it pairs with are
+  // worked out once.
+  for (size_t t = 0; t < tiles.size(); ++t) {
+    if (tiles[t]->GetIsSpecial()) m_specials.set(t);
     for (size_t b = 0; b < tiles.size(); ++b) {
+      if (tiles[t]->IsPairFor(tiles[b])) m_partners[t].set(b);
       if (b == t || tiles[b]->GetLevel() < tiles[t]->GetLevel()) continue;
       switch (fChipHold(*tiles[t], *tiles[b], width, height)) {
-        case CHIP_HOLD::COVERS: m_covers[t].push_back(b); break;
-        case CHIP_HOLD::HOLDS_LEFT: m_left[t].push_back(b); break;
-        case CHIP_HOLD::HOLDS_RIGHT: m_right[t].push_back(b); break;
+        case CHIP_HOLD::COVERS: m_covers[t].set(b); break;
+        case CHIP_HOLD::HOLDS_LEFT: m_left[t].set(b); break;
+        case CHIP_HOLD::HOLDS_RIGHT: m_right[t].set(b); break;
         case CHIP_HOLD::NONE: break;
       }
     }
+  }
+  // Everything stacked on a tile, however high: all of it must go before the tile is free.
+  m_above.assign(tiles.size(), TILES());
+  std::vector<size_t> topFirst(tiles.size());
+  for (size_t t = 0; t < tiles.size(); ++t) topFirst[t] = t;
+  std::stable_sort(topFirst.begin(), topFirst.end(),
+                   [&tiles](size_t a, size_t b) { return tiles[a]->GetLevel() > tiles[b]->GetLevel(); });
+  for (size_t t : topFirst)
+    for (size_t c = 0; c < tiles.size(); ++c)
+      if (m_covers[t][c]) {
+        m_above[t] |= m_above[c];
+        m_above[t].set(c);
+      }
+  m_holds.assign(tiles.size(), 0);
+  for (size_t t = 0; t < tiles.size(); ++t)
+    for (size_t b = 0; b < tiles.size(); ++b) m_holds[b] += m_covers[t][b] + m_left[t][b] + m_right[t][b];
 }
 
-bool CLEARING_SEARCH::isFree(size_t i, const std::vector<bool>& alive) const {
-  const auto any = [&alive](const std::vector<size_t>& list) {
-    return std::any_of(list.begin(), list.end(), [&alive](size_t b) { return alive[b]; });
-  };
-  return !any(m_covers[i]) && !(any(m_left[i]) && any(m_right[i]));
+bool CLEARING_SEARCH::sFree(size_t i, const TILES& alive) const {
+  return (alive & m_covers[i]).none() && ((alive & m_left[i]).none() || (alive & m_right[i]).none());
 }
 
-bool CLEARING_SEARCH::sDone(const std::vector<bool>& alive) const {
-  for (size_t i = 0; i < m_tiles.size(); ++i)
-    if (alive[i] && m_tiles[i]->GetIsSpecial()) return false;
-  return true;
+bool CLEARING_SEARCH::sStranded(const TILES& alive) const {
+  // A face with two tiles left, one stacked over the other, never pairs again; of four, when every way
+  // to split them in two pairs puts a tile over its partner.
+  for (size_t a = 0; a < m_tiles.size(); ++a) {
+    if (!alive[a]) continue;
+    const TILES others = alive & m_partners[a];
+    std::vector<size_t> group = {a};
+    for (size_t b = a + 1; b < m_tiles.size(); ++b)
+      if (others[b]) group.push_back(b);
+    if (group.size() != others.count() + 1) continue;  // a is not the group's first tile
+    const auto apart = [this](size_t x, size_t y) { return !m_above[x][y] && !m_above[y][x]; };
+    if (group.size() == 2 && !apart(group[0], group[1])) return true;
+    if (group.size() == 4) {
+      const size_t* g = group.data();
+      if (!(apart(g[0], g[1]) && apart(g[2], g[3])) && !(apart(g[0], g[2]) && apart(g[1], g[3])) &&
+          !(apart(g[0], g[3]) && apart(g[1], g[2])))
+        return true;
+    }
+  }
+  return false;
+}
+
+bool CLEARING_SEARCH::isFree(size_t i) const {
+  TILES all;
+  for (size_t t = 0; t < m_tiles.size(); ++t) all.set(t);
+  return sFree(i, all);
 }
 
 std::vector<std::pair<size_t, size_t>> CLEARING_SEARCH::solve(long workLimit) {
-  m_limit = workLimit;
-  m_work = 0;
-  m_exhausted = false;
-  m_dead.clear();
-  std::vector<bool> alive(m_tiles.size(), true);
   std::vector<std::pair<size_t, size_t>> path;
-  return sSearch(alive, path) ? path : std::vector<std::pair<size_t, size_t>>{};
+  m_exhausted = false;
+  if (m_tiles.size() > MAX_TILES) return path;
+  TILES alive;
+  for (size_t t = 0; t < m_tiles.size(); ++t) alive.set(t);
+  // Short searches, the first in the order of what opens the board, the others in shuffled orders
+  // (a seeded generator: the same every run): a search that starts down a bad branch rarely recovers,
+  // a fresh order often finds the way at once. States found dead stay dead across attempts.
+  m_dead.clear();
+  for (int attempt = 0; attempt < ATTEMPTS; ++attempt) {
+    m_random.seed(static_cast<uint32_t>(attempt));
+    m_shuffled = attempt > 0;
+    m_limit = workLimit / ATTEMPTS;
+    m_work = 0;
+    m_exhausted = false;
+    path.clear();
+    if (sSearch(alive, path)) return path;
+    if (!m_exhausted) return {};
+  }
+  return {};
 }
 
-bool CLEARING_SEARCH::sSearch(std::vector<bool>& alive, std::vector<std::pair<size_t, size_t>>& path) {
-  if (sDone(alive)) return true;
+bool CLEARING_SEARCH::sSearch(TILES& alive, std::vector<std::pair<size_t, size_t>>& path) {
+  // The board's goal: no special tile left.
+  if ((alive & m_specials).none()) return true;
   if (m_work > m_limit) {
     m_exhausted = true;
     return false;
   }
-  if (m_dead.count(alive)) return false;
-  std::vector<size_t> free;
+  if (m_dead.count(alive) || sStranded(alive)) return false;
+  TILES free;
   for (size_t i = 0; i < m_tiles.size(); ++i)
-    if (alive[i] && isFree(i, alive)) free.push_back(i);
+    if (alive[i] && sFree(i, alive)) free.set(i);
   m_work += static_cast<long>(m_tiles.size());
-  // Pairs of two specials first, then a special with a plain tile, then the rest.
+  // A face whose tiles left are all free (two, or four) is taken at once and alone: those tiles only
+  // pair among themselves, and taking them early only frees others. Otherwise pairs of two specials
+  // first, then a special with a plain tile, then the rest.
   std::vector<std::pair<size_t, size_t>> pairs[3];
-  for (size_t a = 0; a < free.size(); ++a)
-    for (size_t b = a + 1; b < free.size(); ++b) {
-      const MAHJONG_CHIP* x = m_tiles[free[a]];
-      const MAHJONG_CHIP* y = m_tiles[free[b]];
-      if (!x->IsPairFor(y)) continue;
-      pairs[2 - (x->GetIsSpecial() + y->GetIsSpecial())].emplace_back(free[a], free[b]);
+  for (size_t a = 0; a < m_tiles.size() && pairs[0].size() != 1; ++a) {
+    if (!free[a]) continue;
+    const TILES partners = free & m_partners[a];
+    const TILES left = alive & m_partners[a];
+    if (partners == left && (left.count() == 1 || left.count() == 3)) {
+      size_t b = a + 1;
+      while (!partners[b]) ++b;
+      for (auto& group : pairs) group.clear();
+      pairs[0].emplace_back(a, b);
+      break;
     }
+    for (size_t b = a + 1; b < m_tiles.size(); ++b)
+      if (partners[b]) pairs[2 - (m_specials[a] + m_specials[b])].emplace_back(a, b);
+  }
+  // Within each kind, the pairs that hold most tiles first: they open the board.
+  for (auto& group : pairs) {
+    if (m_shuffled) {
+      std::shuffle(group.begin(), group.end(), m_random);
+      continue;
+    }
+    std::stable_sort(group.begin(), group.end(), [this](const auto& x, const auto& y) {
+      return m_holds[x.first] + m_holds[x.second] > m_holds[y.first] + m_holds[y.second];
+    });
+  }
   for (const auto& group : pairs)
     for (const auto& [a, b] : group) {
-      alive[a] = alive[b] = false;
+      alive.reset(a);
+      alive.reset(b);
       path.emplace_back(a, b);
       const bool found = sSearch(alive, path);
-      alive[a] = alive[b] = true;
+      alive.set(a);
+      alive.set(b);
       if (found) return true;
       path.pop_back();
       if (m_exhausted) return false;
@@ -217,9 +291,8 @@ std::string SOLVER_BOT::playToEndPanel(int actionLimit) {
       for (MAHJONG_CHIP* t : tiles)
         if (!t->GetIsDying()) live.push_back(t);
       CLEARING_SEARCH search(live, _layout_chip_width, _layout_chip_height);
-      const std::vector<bool> all(live.size(), true);
       for (size_t i = 0; i < live.size(); ++i)
-        if (search.isFree(i, all) != live[i]->IsFree())
+        if (search.isFree(i) != live[i]->IsFree())
           return "the free rule and the board's free flag differ for " + describe(live[i]);
       for (const auto& [a, b] : search.solve()) m_plan.emplace_back(live[a], live[b]);
       if (m_plan.empty()) {

@@ -4,7 +4,9 @@
 // tile from the tiles still there, special pairs tried first; then it clicks each tile of the pair at a
 // point of its body that the board's hover walk resolves to that tile, and waits for the flights. With
 // no pair left it answers the shuffle question when the shuffle is charged, and otherwise stops.
+#include <bitset>
 #include <functional>
+#include <random>
 #include <ostream>
 #include <string>
 #include <unordered_set>
@@ -21,23 +23,35 @@ namespace endtoend_test {
 // drop started), the board empty (the end panel comes), and the boxes that came up.
 enum class SEEN { LEVEL_WON, BOARD_EMPTY, LEVEL_FAIL, SHUFFLE_OFFER };
 
-// Which of `tiles` are free among those `alive`, and which pairs clear the specials, by the board's rules.
+// Which of `tiles` are free, and which pairs clear the specials, by the board's rules.
 class CLEARING_SEARCH {
  public:
+  static constexpr size_t MAX_TILES = 256;
   CLEARING_SEARCH(const std::vector<MAHJONG_CHIP*>& tiles, int width, int height);
-  bool isFree(size_t i, const std::vector<bool>& alive) const;
+  // Whether tile i is free with every tile there.
+  bool isFree(size_t i) const;
   // Pairs (indices into the tiles) that take the last special tile from the board; empty when there is
   // no such way, none is needed (no special left), or the work limit ran out (`exhausted` then tells).
+  // The limit is shared by a few attempts in different orders.
   std::vector<std::pair<size_t, size_t>> solve(long workLimit = 2000000);
   bool exhausted() const { return m_exhausted; }
 
  private:
-  bool sSearch(std::vector<bool>& alive, std::vector<std::pair<size_t, size_t>>& path);
-  bool sDone(const std::vector<bool>& alive) const;
+  using TILES = std::bitset<MAX_TILES>;
+  bool sFree(size_t i, const TILES& alive) const;
+  bool sStranded(const TILES& alive) const;
+  bool sSearch(TILES& alive, std::vector<std::pair<size_t, size_t>>& path);
 
   std::vector<MAHJONG_CHIP*> m_tiles;
-  std::vector<std::vector<size_t>> m_covers, m_left, m_right;  // per tile, the tiles holding it so
-  std::unordered_set<std::vector<bool>> m_dead;  // states from which the goal cannot be reached
+  // Per tile: the tiles covering it, holding it on the left and on the right, and those it pairs with.
+  std::vector<TILES> m_covers, m_left, m_right, m_partners;
+  std::vector<TILES> m_above;  // per tile, every tile stacked over it, directly or not
+  std::vector<int> m_holds;  // per tile, how many tiles it covers or holds at a side
+  TILES m_specials;
+  std::unordered_set<TILES> m_dead;  // states from which the goal cannot be reached
+  static constexpr int ATTEMPTS = 8;
+  std::mt19937 m_random;
+  bool m_shuffled = false;
   long m_work = 0, m_limit = 0;
   bool m_exhausted = false;
 };
