@@ -1,7 +1,7 @@
 #pragma once
 // A loaded game with a small hand-made level 1 of pack 1 on a 48 x 64 tile set with 4-pixel layer
-// offsets (board origin (30, 19)), the scores of pack 1 and every text the level screens draw, and
-// the steps a player takes from the level buttons through the panels and the board.
+// offsets (board origin (30, 19)), the scores of pack 1 and every text the level screens draw; the
+// player who takes the steps through the panels and the board is support/game/level_player.h.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -110,6 +110,12 @@ inline void writeLevelGame(const game_test::GameHarness& game, const std::string
              R"(<packs><pack id="1" score_one="5" score_pair="10" score_one_spec="25" score_pair_spec="50")"
              R"( score_end_level="5" xp1="1" xp2="2" xp3="3"/></packs>)");
   game.write("pk1lv1.xml", level);
+}
+
+// Opens level 1, confirms the panel and plays its special pair (the outer two of four in a row).
+inline bool playThrough(LevelPlayer& player) {
+  return player.toLevelButtons() && player.openLevel(1) && player.startPlay() &&
+         (player.clickAt(126, 211), player.clickAt(270, 211), true);
 }
 
 }  // namespace levelplay_test

@@ -129,8 +129,6 @@ struct LevelPlayer {
     }
     return stop();
   }
-  // Opens level 1, confirms the panel and plays its special pair (the outer two of four in a row).
-  bool playThrough() { return toLevelButtons() && openLevel(1) && startPlay() && (clickAt(126, 211), clickAt(270, 211), true); }
 
   game_test::GameHarness& game;
 };
