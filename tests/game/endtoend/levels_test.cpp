@@ -32,8 +32,8 @@ std::vector<LEVEL> shippedLevels() {
   for (int pack = 1; pack <= PLAYER_PROFILE::PACKS; ++pack)
     for (int level = 1; level <= PLAYER_PROFILE::LEVELS_PER_PACK; ++level) {
 #ifdef ENDTOEND_SPREAD
-      // The sanitizer build plays about a fifth of them (all would cost it over ten CPU-minutes): the
-      // first and last of each pack and every 8th level between.
+      // The sanitizer build plays a fifth of them, 24 (all 120 would cost it about eight CPU-minutes):
+      // the first and last of each pack and every 8th level between.
       const int index = (pack - 1) * PLAYER_PROFILE::LEVELS_PER_PACK + level - 1;
       if (level != 1 && level != PLAYER_PROFILE::LEVELS_PER_PACK && index % 8 != 0) continue;
 #endif

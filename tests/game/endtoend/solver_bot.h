@@ -4,6 +4,9 @@
 // tile from the tiles still there, special pairs tried first; then it clicks each tile of the pair at a
 // point of its body that the board's hover walk resolves to that tile, and waits for the flights. With
 // no pair left it answers the shuffle question when the shuffle is charged, and otherwise stops.
+// The search is a depth-first one over the tiles left, with states known dead remembered, faces whose
+// tiles left are all free taken at once, faces whose last tiles lie stacked on each other given up,
+// and a few short attempts in different orders; when none finds a way it takes any pair, specials first.
 #include <bitset>
 #include <functional>
 #include <random>
