@@ -12,6 +12,7 @@
 #include "framework/gui/QAUTOBUTTON.h"
 #include "game/GAME_MENU.h"
 #include "game/PLAYER_PROFILE.h"
+#include "platform/QVKEYS.h"
 #include "endtoend_fixture.h"
 #include "solver_bot.h"
 #include "support/game/level_player.h"
@@ -77,10 +78,10 @@ TEST_P(SHIPPED_LEVEL, TheBotWinsItAndTheEndPanelAgreesWithTheProfile) {
     if (seen != SEEN::SHUFFLE_OFFER) events.push_back(seen);
   ASSERT_EQ(events, (std::vector<SEEN>{SEEN::LEVEL_WON, SEEN::BOARD_EMPTY})) << name;
 
-  // The panel stands and its stars have wobbled to their last one.
+  // The panel stands and its stars have wobbled to their last one (a wobble each, about 2.2 s in all).
   ASSERT_TRUE(game.runUntil([&] { return !m->panel_slide.isActive(); }, 600)) << name;
   game.setStep(50);
-  game.step(100);
+  game.step(60);
   const MAHJONG_LAYOUT& board = *m->board;
   const int booked = profile.levels[pack - 1][level - 1];
   ASSERT_EQ(booked, 1 + board.GetTaskMet(0) + board.GetTaskMet(1)) << name;
@@ -105,6 +106,35 @@ TEST_P(SHIPPED_LEVEL, TheBotWinsItAndTheEndPanelAgreesWithTheProfile) {
   EXPECT_EQ(saved.XP, profile.XP);
   EXPECT_EQ(saved.levels[pack - 1][level - 1], booked);
   EXPECT_EQ(saved.fGetMaxScore(pack, level), m->current_score);
+
+  // A trophy the level earned stands in its box over the panel: the player takes it (and any next).
+  const auto trophyShown = [m] { return m->trophy_box && m->trophy_box->fIsShowOK(); };
+  for (int n = 0; n < 8 && trophyShown(); ++n) {
+    ASSERT_TRUE(game.runUntil([&] { return !m->trophy_box->slide.isActive(); }, 200));
+    game.pressKey(QEL::QVK_RETURN);
+    ASSERT_TRUE(game.runUntil([&] { return !m->trophy_box->slide.isActive(); }, 200));
+    game.step();
+  }
+  ASSERT_FALSE(trophyShown()) << name;
+  // Enter leaves the panel: for the level buttons with the next level open, after a pack's last level
+  // for the packs, after the last level of all for the end comics.
+  game.pressKey(QEL::QVK_RETURN);
+  const int32_t after = level < PLAYER_PROFILE::LEVELS_PER_PACK ? GAME_STATE_LEVEL_BUTTONS
+                        : pack < PLAYER_PROFILE::PACKS           ? GAME_STATE_PACKS
+                                                                 : GAME_STATE_END_COMICS;
+  ASSERT_TRUE(game.runUntil([&] { return m->game_state == after; }, 400)) << name << ": state " << m->game_state;
+  if (after == GAME_STATE_END_COMICS) {
+    // Their next button leads to the packs.
+    ASSERT_TRUE(game.runUntil([&] { return !m->screen_fade.active; }, 400));
+    game.click(1024 - 50, 768 - 60);
+    ASSERT_TRUE(game.runUntil([&] { return m->game_state == GAME_STATE_PACKS; }, 400)) << "state " << m->game_state;
+    EXPECT_TRUE(profile.seen_end_comics);
+  }
+  EXPECT_EQ(m->board, nullptr);
+  if (after == GAME_STATE_LEVEL_BUTTONS) {
+    ASSERT_TRUE(game_test::settleScreens(game, m, 400));
+    EXPECT_NE(m->level_buttons[level]->fGetState(), QEL::QETEC::BTNSTATE_INACTIVE) << name << ": the next level";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, SHIPPED_LEVEL, ::testing::ValuesIn(shippedLevels()),
