@@ -1,7 +1,7 @@
 #pragma once
 // A loaded game with a small hand-made level 1 of pack 1 on a 48 x 64 tile set with 4-pixel layer
-// offsets (board origin (30, 19)), the scores of pack 1 and every text the level screens draw, and
-// the steps a player takes from the level buttons through the panels and the board.
+// offsets (board origin (30, 19)), the scores of pack 1 and every text the level screens draw; the
+// player who takes the steps through the panels and the board is support/game/level_player.h.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -14,12 +14,15 @@
 #include "game/MAHJONG_GAME_MANAGER.h"
 #include "game/PLAYER_PROFILE.h"
 #include "game/program/program_fixture.h"
+#include "support/game/level_player.h"
 #include "platform/QVKEYS.h"
 
 using QEL::QVK_ESCAPE;
 using QEL::QVK_RETURN;
 
 namespace levelplay_test {
+
+using game_test::LevelPlayer;
 
 // One player with nothing earned yet; her shuffle is charged at a level's start when `shuffleCharged`.
 inline std::string onePlayer(bool shuffleCharged = false, bool tutorial = false) {
@@ -109,105 +112,10 @@ inline void writeLevelGame(const game_test::GameHarness& game, const std::string
   game.write("pk1lv1.xml", level);
 }
 
-// The game driven as a player drives it.
-struct LevelPlayer {
-  explicit LevelPlayer(game_test::GameHarness& harness) : game(harness) {}
-
-  MAHJONG_GAME_MANAGER* m() const { return game.manager(); }
-
-  // The level buttons of pack 1, settled.
-  bool toLevelButtons() {
-    m()->pack = 1;
-    m()->game_state = GAME_STATE_PACKS;
-    m()->next_state = GAME_STATE_LEVEL_BUTTONS;
-    m()->SwitchTonewGameState();
-    return game.runUntil([&] { return !m()->page_slide.isActive(); }, 200);
-  }
-  // Clicks the button of level `n`; true once the start-level panel stands on the screen.
-  bool openLevel(int n) {
-    const QEL::QS_VECTOR2 at = m()->level_buttons[n - 1]->fGetPos();
-    game.click(static_cast<int>(at.x), static_cast<int>(at.y));
-    return game.runUntil([&] { return m()->game_state == GAME_STATE_START_LEVEL; }, 300) && panelSettled();
-  }
-  // The panel stands, and the tutorial's first message (shown in the next update) has arrived.
-  bool panelSettled() {
-    if (!game.runUntil([&] { return m()->start_panel_shown && !m()->panel_slide.isActive(); }, 300)) return false;
-    game.step();
-    return game.runUntil([&] { return !m()->tutorial_slide.active; }, 300);
-  }
-  // Enter on the start-level panel; true once the level is in play.
-  bool startPlay() {
-    game.pressKey(QVK_RETURN);
-    return game.runUntil([&] { return m()->game_state == GAME_STATE_LEVEL; }, 300);
-  }
-  // Left release on a point of the board, with one more update for the board to see the hover.
-  void clickAt(int x, int y) {
-    game.moveTo(x, y);
-    game.step();
-    game.click(x, y);
-  }
-  bool state(int32_t s, int limit = 600) {
-    return game.runUntil([&] { return m()->game_state == s; }, limit);
-  }
-  MAHJONG_CHIP* tileAt(const QEL::QS_VECTOR2& at) const {
-    for (MAHJONG_CHIP* t : m()->board->GetTiles())
-      if (!t->GetIsDying() && t->GetPos().x == at.x && t->GetPos().y == at.y) return t;
-    return nullptr;
-  }
-  // The pair the tutorial frames while both its tiles are there and free, else the first free pair.
-  std::vector<MAHJONG_CHIP*> pairToTake() const {
-    if (m()->tutorial_active && m()->arrow_points.size() == 2 && m()->frame_points.size() == 2) {
-      MAHJONG_CHIP* a = tileAt(m()->arrow_points[0]);
-      MAHJONG_CHIP* b = tileAt(m()->arrow_points[1]);
-      if (a && b && a->IsFree() && b->IsFree()) return {a, b};
-    }
-    for (MAHJONG_CHIP* a : m()->board->GetTiles())
-      for (MAHJONG_CHIP* b : m()->board->GetTiles())
-        if (a != b && a->IsFree() && b->IsFree() && a->IsPairFor(b)) return {a, b};
-    return {};
-  }
-  bool settled() const {
-    if (!m()->board || m()->tutorial_slide.active || m()->board->GetIsHideRunning() || m()->board->GetIsShowRunning())
-      return false;
-    for (const MAHJONG_CHIP* t : m()->board->GetTiles())
-      if (t->GetIsDying()) return false;
-    return true;
-  }
-  // Does what the current message asks, or takes a free pair; false when nothing can be done.
-  bool act() {
-    if (!game.runUntil([this] { return settled() || m()->game_state != GAME_STATE_LEVEL; }, 600)) return false;
-    if (m()->game_state != GAME_STATE_LEVEL) return true;
-    const int itemY = 768 - GAME_MENU::ITEM_BOTTOM_GAP;
-    if (m()->tutorial_active && m()->tutorial_step == 3 && m()->tutorial_mask_pos.y < 768) {
-      game.click(60, itemY);
-      return true;
-    }
-    if (m()->tutorial_active && m()->tutorial_step == 7 && m()->tutorial_mask_pos.y < 768) {
-      game.click(1024 - 60, itemY);
-      return true;
-    }
-    const std::vector<MAHJONG_CHIP*> pair = pairToTake();
-    if (pair.empty()) return false;
-    for (MAHJONG_CHIP* t : pair) {
-      const QEL::QS_VECTOR2 at = t->GetBodyPos();
-      clickAt(static_cast<int>(at.x), static_cast<int>(at.y));
-    }
-    return true;
-  }
-  // Plays until the level is won (state 10) or `stop` holds.
-  bool playUntil(const std::function<bool()>& stop, int actions = 60) {
-    for (int n = 0; n < actions; ++n) {
-      if (stop()) return true;
-      if (m()->game_state == GAME_STATE_END_LEVEL) return stop();
-      if (!act()) return false;
-      game.step();
-    }
-    return stop();
-  }
-  // Opens level 1, confirms the panel and plays its special pair (the outer two of four in a row).
-  bool playThrough() { return toLevelButtons() && openLevel(1) && startPlay() && (clickAt(126, 211), clickAt(270, 211), true); }
-
-  game_test::GameHarness& game;
-};
+// Opens level 1, confirms the panel and plays its special pair (the outer two of four in a row).
+inline bool playThrough(LevelPlayer& player) {
+  return player.toLevelButtons() && player.openLevel(1) && player.startPlay() &&
+         (player.clickAt(126, 211), player.clickAt(270, 211), true);
+}
 
 }  // namespace levelplay_test

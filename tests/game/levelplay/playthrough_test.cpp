@@ -117,7 +117,7 @@ TEST_F(PLAYTHROUGH, AMetTaskLightsTheSecondStarOnThePanelAsInTheProfile) {
     one.startGame();
     ASSERT_TRUE(one.runUntilLoaded());
     MAHJONG_GAME_MANAGER* m = one.manager();
-    ASSERT_TRUE(p.playThrough());
+    ASSERT_TRUE(playThrough(p));
     ASSERT_TRUE(p.state(GAME_STATE_END_LEVEL));
     EXPECT_EQ(m->task1_done, c.task1);
     EXPECT_EQ(m->task2_done, c.task2);
@@ -143,7 +143,7 @@ TEST_F(PLAYTHROUGH, AMetTaskLightsTheSecondStarOnThePanelAsInTheProfile) {
 TEST_F(PLAYTHROUGH, AfterTheLastLevelOfAPackOkLeadsToThePacksThroughTheDarkScreen) {
   start(levelFile(fourInARow()));
   MAHJONG_GAME_MANAGER* m = game.manager();
-  ASSERT_TRUE(player.playThrough());
+  ASSERT_TRUE(playThrough(player));
   ASSERT_TRUE(player.state(GAME_STATE_END_LEVEL));
   ASSERT_TRUE(game.runUntil([&] { return !m->panel_slide.isActive(); }, 300));
   m->level = 20;

@@ -6,6 +6,7 @@
 
 #include "game/MAHJONG_TILESET.h"
 #include "platform/QINPUT.h"
+#include "support/game/level_player.h"
 
 namespace menus_test {
 
@@ -115,21 +116,7 @@ Menus::~Menus() {
 }
 
 void Menus::settle(int limit) {
-  const auto still = [this] {
-    return !m->panel_slide.isActive() && !m->page_slide.isActive() && !m->screen_fade.active &&
-           !m->level_page_slide.isActive() && !(m->general_box && m->general_box->slide.isActive()) &&
-           !(m->name_box && m->name_box->slide.isActive());
-  };
-  // A screen change starts new slides a few updates after the old ones end: still means still for a while.
-  for (int i = 0; i < limit; ++i) {
-    if (still()) {
-      game.step(3);
-      if (still()) return;
-    } else {
-      game.step();
-    }
-  }
-  ADD_FAILURE() << "the screens did not come to rest in " << limit << " updates";
+  if (!game_test::settleScreens(game, m, limit)) ADD_FAILURE() << "the screens did not come to rest in " << limit << " updates";
 }
 
 void Menus::type(const std::string& text) {

@@ -139,8 +139,8 @@ GameHarness::GameHarness(HARNESS_OPTIONS options) : m_options(options), m_previo
   // The shell's services are process-wide: a started harness cannot run beside another.
   if (m_previous && m_previous->m_game) ADD_FAILURE() << "a game harness is already running";
   processGameDirectory();
-  m_home = std::make_unique<qel_test::ScopedEnv>("HOME", m_appData.path().string());
-  m_xdg = std::make_unique<qel_test::ScopedEnv>("XDG_DATA_HOME", (m_appData.path() / "data").string());
+  m_home = std::make_unique<qel_test::ScopedEnv>("HOME", appData().string());
+  m_xdg = std::make_unique<qel_test::ScopedEnv>("XDG_DATA_HOME", (appData() / "data").string());
   sFillResources();
   sListen();
 }

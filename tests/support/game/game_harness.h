@@ -16,7 +16,9 @@
 // and render handlers, so loading runs one stage per step and then the manager owns every frame; manager()
 // reaches it. Managers are never destroyed: a harness parks its manager when it ends.
 // GameHarness({.realData = true}) runs on the plain build's data set (build/plain/Resources) when it
-// exists; usesRealData() tells, so a test can skip without it. One harness runs at a time. openGamePacks() opens the packs the
+// exists; usesRealData() tells, so a test can skip without it. GameHarness({.appData = folder}) keeps
+// HOME and the application data in a folder the test owns instead of a fresh one, so that a later
+// harness on the same folder is the program started again in the same home. One harness runs at a time. openGamePacks() opens the packs the
 // game opens at start-up. A later game manager is added like any other object. A test whose object
 // ends the process or builds a once-per-process singleton runs it in inChildProcess().
 #include <cstdint>
@@ -62,6 +64,9 @@ struct HARNESS_OPTIONS {
   // With OpenGL: what the renderer gets in place of the OpenGL device made on the window, given that
   // device (a wrapper that times the calls reaching the driver, say).
   std::function<std::unique_ptr<QEL::QC_RENDER_DEVICE>(std::unique_ptr<QEL::QC_RENDER_DEVICE>)> wrapDevice = {};
+  // HOME (and XDG_DATA_HOME under it, "data") in this folder, which outlives the harness; empty: a
+  // fresh temporary folder of the harness's own.
+  std::filesystem::path appData;
 };
 
 // A frame read back from OpenGL: 0xAARRGGBB pixels, rows from the top.
@@ -86,7 +91,7 @@ class GameHarness {
   // resource folder's entries link to the data set's, so files a test adds never reach the data set.
   std::filesystem::path gameDirectory() const;
   std::filesystem::path resources() const;
-  std::filesystem::path appData() const { return m_appData.path(); }
+  std::filesystem::path appData() const { return m_options.appData.empty() ? m_appData.path() : m_options.appData; }
   bool usesRealData() const { return m_realData; }
 
   // Files for the test, before start(): under the resource folder, and under the game directory.
