@@ -8,9 +8,11 @@
 #include <string>
 
 #include "framework/gui/QAUTOBUTTON.h"
+#include "game/BASE_MESSAGE_BOX.h"
 #include "game/MAHJONG_CONSTS.h"
 #include "game/MAHJONG_GAME_MANAGER.h"
 #include "game/PLAYER_PROFILE.h"
+#include "platform/QVKEYS.h"
 #include "support/game/game_harness.h"
 #include "support/game/level_player.h"
 
@@ -65,6 +67,20 @@ inline std::string openLevelFromTheTitle(game_test::GameHarness& game, int pack,
     return "the level button did not lead to a standing start panel (state " + std::to_string(m->game_state) +
            (m->start_panel_shown ? ", shown" : "") + (m->panel_slide.isActive() ? ", sliding" : "") + ")";
   return {};
+}
+
+// Takes every trophy box standing now as a player does, with Enter once it has slid in; how many, or
+// -1 when a box did not settle or close.
+inline int takeTrophies(game_test::GameHarness& game, MAHJONG_GAME_MANAGER* m) {
+  const auto shown = [m] { return m->trophy_box && m->trophy_box->fIsShowOK(); };
+  int taken = 0;
+  for (; shown() && taken < 8; ++taken) {
+    if (!game.runUntil([m] { return !m->trophy_box->slide.isActive(); }, 400)) return -1;
+    game.pressKey(QEL::QVK_RETURN);
+    if (!game.runUntil([m] { return !m->trophy_box->slide.isActive(); }, 400)) return -1;
+    game.step();
+  }
+  return shown() ? -1 : taken;
 }
 
 }  // namespace endtoend_test

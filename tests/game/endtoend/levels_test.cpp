@@ -73,6 +73,9 @@ TEST_P(SHIPPED_LEVEL, TheBotWinsItAndTheEndPanelAgreesWithTheProfile) {
 
   const std::string fault = bot.playToEndPanel();
   ASSERT_EQ(fault, "") << name << " after " << bot.shufflesUsed() << " shuffles";
+  // The first trophy a fresh player earns in play is the multiplier's first.
+  if (bot.trophiesTaken() > 0)
+    EXPECT_NE(std::find(profile.trophies.begin(), profile.trophies.end(), 21), profile.trophies.end()) << name;
   std::vector<SEEN> events;
   for (SEEN seen : bot.seen())
     if (seen != SEEN::SHUFFLE_OFFER) events.push_back(seen);
@@ -108,14 +111,7 @@ TEST_P(SHIPPED_LEVEL, TheBotWinsItAndTheEndPanelAgreesWithTheProfile) {
   EXPECT_EQ(saved.fGetMaxScore(pack, level), m->current_score);
 
   // A trophy the level earned stands in its box over the panel: the player takes it (and any next).
-  const auto trophyShown = [m] { return m->trophy_box && m->trophy_box->fIsShowOK(); };
-  for (int n = 0; n < 8 && trophyShown(); ++n) {
-    ASSERT_TRUE(game.runUntil([&] { return !m->trophy_box->slide.isActive(); }, 200));
-    game.pressKey(QEL::QVK_RETURN);
-    ASSERT_TRUE(game.runUntil([&] { return !m->trophy_box->slide.isActive(); }, 200));
-    game.step();
-  }
-  ASSERT_FALSE(trophyShown()) << name;
+  ASSERT_GE(takeTrophies(game, m), 0) << name;
   // Enter leaves the panel: for the level buttons with the next level open, after a pack's last level
   // for the packs, after the last level of all for the end comics.
   game.pressKey(QEL::QVK_RETURN);

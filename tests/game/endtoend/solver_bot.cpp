@@ -1,5 +1,7 @@
 #include "solver_bot.h"
 
+#include "endtoend_fixture.h"
+
 #include <algorithm>
 #include <functional>
 #include <random>
@@ -257,11 +259,20 @@ std::string SOLVER_BOT::sClickTile(MAHJONG_CHIP* tile) {
 std::string SOLVER_BOT::playToEndPanel(int actionLimit) {
   for (int action = 0; action < actionLimit; ++action) {
     const auto boxShown = [this] { return m()->general_box && m()->general_box->fIsShowOK(); };
-    if (!sWait([&] { return m()->game_state != GAME_STATE_LEVEL || boxShown() || settled(); }, 3000))
+    const auto trophyShown = [this] { return m()->trophy_box && m()->trophy_box->fIsShowOK(); };
+    if (!sWait([&] { return m()->game_state != GAME_STATE_LEVEL || boxShown() || trophyShown() || settled(); }, 3000))
       return "the board did not come to rest";
     if (m()->game_state == GAME_STATE_END_LEVEL) return {};
     if (m()->game_state != GAME_STATE_LEVEL) return "play left the board for state " + std::to_string(m()->game_state);
     MAHJONG_LAYOUT* board = m()->board;
+    if (trophyShown()) {
+      // A trophy earned in play (the multiplier's) stands in its box: the player takes it.
+      m_game.setStep(waitStepMs);
+      const int taken = takeTrophies(m_game, m());
+      if (taken < 0) return "a trophy box did not settle or close";
+      m_trophies += taken;
+      continue;
+    }
     if (boxShown()) {
       BASE_MESSAGE_BOX* box = m()->general_box;
       if (box->purpose != MSGBOX_PURPOSE_NO_MOVES_BUT_BONUS)

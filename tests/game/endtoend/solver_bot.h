@@ -3,7 +3,8 @@
 // with the board's own free rule (fChipHold) and pair rule (IsPairFor), for a way to take every special
 // tile from the tiles still there, special pairs tried first; then it clicks each tile of the pair at a
 // point of its body that the board's hover walk resolves to that tile, and waits for the flights. With
-// no pair left it answers the shuffle question when the shuffle is charged, and otherwise stops.
+// no pair left it answers the shuffle question when the shuffle is charged, and otherwise stops. A trophy
+// box that comes up in play is confirmed.
 // The search is a depth-first one over the tiles left, with states known dead remembered, faces whose
 // tiles left are all free taken at once, faces whose last tiles lie stacked on each other given up,
 // and a few short attempts in different orders; when none finds a way it takes any pair, specials first.
@@ -68,6 +69,8 @@ class SOLVER_BOT {
   std::string playToEndPanel(int actionLimit = 400);
   const std::vector<SEEN>& seen() const { return m_seen; }
   int shufflesUsed() const { return m_shuffles; }
+  // Trophy boxes taken during play.
+  int trophiesTaken() const { return m_trophies; }
   // The clock step while nothing is clicked (flights, drops, slides), and around a click.
   uint32_t waitStepMs = 50;
   uint32_t clickStepMs = 10;
@@ -85,6 +88,7 @@ class SOLVER_BOT {
   std::vector<SEEN> m_seen;
   std::vector<std::pair<MAHJONG_CHIP*, MAHJONG_CHIP*>> m_plan;
   int m_shuffles = 0;
+  int m_trophies = 0;
   bool m_wasRunning = true;
   int32_t m_lastState = -1;
   bool m_boxShown = false;

@@ -102,6 +102,8 @@ TEST_F(SHIPPED_TUTORIAL, AWinAtTheNinthMessageThenASkipClickOnTheLevelButtonsTou
   EXPECT_LE(steps.back(), 10);
   EXPECT_FALSE(m->tutorial_active);
   ASSERT_TRUE(game.runUntil([&] { return !m->panel_slide.isActive(); }, 300));
+  // The level's pairs took the multiplier to 5: the first multiplier trophy comes before the panel's OK.
+  ASSERT_EQ(takeTrophies(game, m), 1);
   game.pressKey(QEL::QVK_RETURN);
   ASSERT_TRUE(player.state(GAME_STATE_LEVEL_BUTTONS));
   ASSERT_EQ(m->board, nullptr);

@@ -11,6 +11,7 @@
 #include "framework/PRIMITIVES/QSPRITE.h"
 #include "framework/gui/QAUTOBUTTON.h"
 #include "game/MAHJONG_CONSTS.h"
+#include "endtoend_fixture.h"
 #include "platform/QVKEYS.h"
 #include "support/game/level_player.h"
 
@@ -87,6 +88,8 @@ TEST(WHOLE_GAME, FromAnEmptyHomeToTheFirstLevelWonThenARestartGoesStraightToTheP
     ASSERT_TRUE(player.startPlay());
     ASSERT_TRUE(player.playUntil([&] { return m->game_state == GAME_STATE_END_LEVEL; }, 80));
     ASSERT_TRUE(game.runUntil([&] { return !m->panel_slide.isActive(); }, 400));
+    // The level's pairs took the multiplier to 5: the first multiplier trophy comes before the panel's OK.
+    ASSERT_EQ(endtoend_test::takeTrophies(game, m), 1);
     game.pressKey(QEL::QVK_RETURN);
     ASSERT_TRUE(player.state(GAME_STATE_LEVEL_BUTTONS));
     ASSERT_TRUE(settleScreens(game, m, 400));
