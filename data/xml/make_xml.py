@@ -125,12 +125,13 @@ def config(res):
           '<loading font="bold_font_fnt" time_per_splash="1.5" percent_pos="512 560">\n'
           '\t<splashes>\n\t\t<splash param="Resources/data/logos/splash.png"/>\n\t</splashes>\n'
           '\t<background param="loading_back.jpg"/>\n</loading>\n')
-    # Panel and buttons rest 300 pixels higher than written: the title slides them up on arrival.
+    # Panel and buttons rest 300 pixels higher than written: the title slides them up on arrival. The
+    # buttons' hit areas (Play and Players rectangles, Quit a circle) must not overlap.
     write(os.path.join(cfg, "title_screen_logo.xml"),
           "<title_screen_logo>\n"
           + "".join('\t<%s pos_x="%d" pos_y="%d"/>\n' % e for e in [
-              ("logo", 560, 108), ("btn_back", 250, 770), ("btn_play", 250, 740), ("btn_select", 250, 825),
-              ("btn_quit", 250, 895), ("text_shift", 0, -115)])
+              ("logo", 560, 108), ("btn_back", 250, 770), ("btn_play", 250, 740), ("btn_select", 250, 820),
+              ("btn_quit", 250, 898), ("text_shift", 0, -115)])
           + "</title_screen_logo>\n")
     # On the lit lake of the title picture, right of the button panel: the line is drawn in "text".
     write(os.path.join(cfg, "legalinfo.xml"),
