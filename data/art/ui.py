@@ -247,7 +247,8 @@ def jobs(res_dir, stage):
     add("board.png", hint_frame)
     add("arrow_tutorial.png", tutorial_arrow)
     add("Dark_back.png", lambda: Image.new("RGBA", (64, 64), (12, 6, 2, 150)))
-    add("black_mask.png", lambda: Image.new("RGBA", (64, 64), (0, 0, 0, 255)))
+    # The band under the tutorial's messages, drawn half see-through: light, as the messages are dark.
+    add("black_mask.png", lambda: Image.new("RGBA", (64, 64), (255, 241, 207, 255)))
     add("Cursor.png", cursor)
     add("pazz.png", lattice)
     add("golden_stripe.png", gold_stripe)

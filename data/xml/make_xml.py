@@ -27,7 +27,9 @@ COLORS = dict(
 
 CONSTS = dict(
     company_name="SixGardens", documents_folder_name="Mahjong", window_header="Mahjong: Journey of the Six Gardens",
-    blend_multiply="true", MUSIC="true", SOUND="true", trophies_store_header_text_space="1",
+    # no blank line between a trophy card's title and its description: a two-line title and a two-line
+    # description then stay above the card's shelf
+    blend_multiply="true", MUSIC="true", SOUND="true", trophies_store_header_text_space="0",
     save_folder_studio="SixGardens", save_folder_game="Mahjong",
     ability_tip_lvl1="0", ability_tip_lvl2="0", ability_tip_lvl3="25", ability_tip_lvl4="0",
     multiplier_sound_delay="0.5", pack_level_highlight="0.8", tutorial_flickering="0.45",

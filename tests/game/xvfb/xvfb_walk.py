@@ -43,6 +43,8 @@ COMICS_NEXT = (LOGICAL[0] - 50, LOGICAL[1] - 60)
 PACK_1, LEVEL_1 = (450, 192), (390, 170)
 SIDE_JOURNEY, SIDE_TROPHIES, SIDE_OPTIONS, SIDE_HELP, SIDE_BACK = (121, 368), (121, 436), (121, 504), (121, 572), (55, 724)
 TROPHIES_NEXT_PAGE = (660, 731)
+TITLE_PAPER = (150, 380, 200, 30)  # between the greeting and Play
+START_PANEL = (400, 440, 220, 80)  # x, y, width, height: paper under the goals, below the tiles
 
 
 class WalkError(Exception):
@@ -60,6 +62,8 @@ def parse_xwd(data):
     raw = np.frombuffer(data, np.uint8, height * bytes_per_line, start).reshape(height, bytes_per_line)
     step = bits_per_pixel // 8
     pixels = raw[:, :width * step].reshape(height, width, step)
+    if step == 4 and byte_order == 0 and (red, green, blue) == (0xFF0000, 0xFF00, 0xFF):
+        return pixels[:, :, 2::-1]  # the usual case: B, G, R, unused in memory
     value = np.zeros((height, width), np.uint32)
     order = range(step) if byte_order == 0 else range(step - 1, -1, -1)  # 0: least significant first
     for shift, k in enumerate(order):
@@ -75,6 +79,8 @@ def changed_share(a, b, level=40):
     """The share of pixels whose largest channel difference exceeds `level`."""
     if a.shape != b.shape:
         return 1.0
+    if a.size > 1 << 20:  # whole screens: every other pixel each way tells as much
+        a, b = a[::2, ::2], b[::2, ::2]
     return float((np.abs(a.astype(np.int16) - b.astype(np.int16)).max(axis=2) > level).mean())
 
 
@@ -198,13 +204,20 @@ class Game:
         return self.poll(lambda: (lambda now: now if changed_share(now, before) > share else None)(self.shot()),
                          what, limit)
 
-    def act(self, action, what, share=0.05, tries=3, limit=5.0):
-        """Does `action` until the picture changes: an input the screen was not ready for yet is lost."""
-        before = self.shot()
+    def act(self, action, what, share=0.05, tries=3, limit=5.0, region=None):
+        """Does `action` until the picture (or a region of the game's screen) changes: an input the
+        screen was not ready for yet is lost."""
+        part = (lambda p: crop(p, self, region)) if region else (lambda p: p)
+        before = part(self.shot())
         for attempt in range(tries):
             action()
             try:
-                return self.changed(before, what, limit=limit, share=share)
+                def answered():
+                    change = changed_share(part(self.shot()), before)
+                    if DEBUG:
+                        print("  %s: %.4f" % (what, change), flush=True)
+                    return change > share or None
+                return self.poll(answered, what, limit)
             except WalkError:
                 if DEBUG:
                     print("  again:", what, flush=True)
@@ -357,15 +370,17 @@ def take_tiles(game, board, pictures):
         pair = board.next_pair()
         if not pair:
             raise WalkError("no free pair left on the first level: the driver's model is wrong")
-        before = game.settled("the board", quiet=0.015)
+        before = game.settled("the board", quiet=0.015, hold=1)
         taken = (len(board.face) - len(board.alive)) // 2
         if DEBUG:
             Image.fromarray(before).save(os.path.join(pictures.folder, "debug-%02d-%d.png" % (taken, misses)))
         # Every tile blocked: by the tutorial until its item is used (and darkened, once the darkening is
         # on), so a dark pair or a pair that would not leave calls for the next item.
+        def lit_pair():
+            now = game.shot()
+            return now if all(lit(crop(now, game, board.face_box(t))) for t in pair) else None
         try:  # a pair the tutorial has just framed lights up over a moment
-            game.poll(lambda: all(lit(crop(game.shot(), game, board.face_box(t))) for t in pair), "a lit pair",
-                      limit=2.0, interval=0.1)
+            before = game.poll(lit_pair, "a lit pair", limit=2.0, interval=0.1)
             dark = False
         except WalkError:
             dark = True
@@ -375,8 +390,11 @@ def take_tiles(game, board, pictures):
             misses = 0
             game.move(512, 20)
             continue
-        if dark:
-            raise WalkError("the pair %s is dark and no item is left to use" % (pair,))
+        if dark:  # the shuffle deals the tiles out and in again: a moment longer
+            misses += 1
+            if misses > 3:
+                raise WalkError("the pair %s stays dark and no item is left to use" % (pair,))
+            continue
         if taken == 3 and not pictures.has("board-hint"):   # the tutorial frames the fourth pair
             pictures.save("board-hint", brightest(game, board.face_box(pair[0]), before))
         for tile in pair:
@@ -388,7 +406,7 @@ def take_tiles(game, board, pictures):
             return all(changed_share(crop(now, game, board.face_box(t)), crop(before, game, board.face_box(t)))
                        > 0.4 for t in pair)
         try:
-            game.poll(gone, "the pair %s to leave" % (pair,), limit=4.0, interval=0.15)
+            game.poll(gone, "the pair %s to leave" % (pair,), limit=3.0, interval=0.1)
         except WalkError:
             misses += 1
             if misses > 2:
@@ -442,7 +460,10 @@ def first_start(game, home, pictures, board):
     game.poll(lambda: player_file(home), "player.xml from the template")
     # The empty profile asks for the full screen too: the window covers the screen from the title on.
     game.wait_full_screen()
-    pictures.save("title", game.settled("the title", limit=60))
+    # The title's panel slides up into place: its paper where the loading screen is dark.
+    game.poll(lambda: crop(game.shot(), game, TITLE_PAPER).mean() > 150 or None, "the title's panel", limit=60)
+    pictures.save("title", game.settled("the title"))
+    title = pictures.last
 
     tap(game, TITLE_PLAY)                       # no player yet: the name box
     pictures.save("name-box", game.settled("the name box"))
@@ -462,8 +483,11 @@ def first_start(game, home, pictures, board):
     tap(game, PACK_1)
     pictures.save("level-buttons", game.settled("the level buttons"))
     tap(game, LEVEL_1)
-    pictures.save("start-panel", game.settled("the start panel"))
-    press(game, "Return")
+    # The tiles fall in first, then the panel comes; its paper covers the dark lake below the tiles.
+    game.poll(lambda: crop(game.shot(), game, START_PANEL).mean() > 150 or None, "the start panel")
+    pictures.save("start-panel", game.settled("the start panel", level=12))  # and its message, which fades
+    # Enter counts once the first message stands; the panel itself then leaves.
+    game.act(lambda: game.key("Return"), "the start panel to leave", share=0.3, region=START_PANEL)
     take_tiles(game, board, pictures)
     pictures.save("end-panel", game.settled("the end panel", limit=60))
     press(game, "Return")
@@ -477,7 +501,7 @@ def first_start(game, home, pictures, board):
                 and info is not None and any(i.get("pack") == "1" and i.get("level") == "1"
                                              and int(i.get("MaxScore", "0")) > 0 for i in info))
     game.poll(won, "level 1 won (stars, best score, the next level, the tutorial done) in player.xml")
-    return packs
+    return title, packs
 
 
 def menus(game, pictures):
@@ -495,17 +519,20 @@ def menus(game, pictures):
     game.key("Return")                            # the program ends
 
 
-def second_start(game, pictures, packs):
+def second_start(game, pictures, title, packs):
     """The same home again: the player comes back through lastplayer and Play leads to the packs."""
     game.wait_window()
     game.wait_full_screen()
-    title = game.settled("the title", limit=60)
-    tap(game, TITLE_PLAY)
+    buttons = (130, 390, 240, 240)  # Play and Players where the title's panel comes to rest
+    game.move(512, 20)              # no hover tint on them
+    game.poll(lambda: changed_share(crop(game.shot(), game, buttons), crop(title, game, buttons)) < 0.1 or None,
+              "the title's buttons", limit=60)
+    game.act(lambda: game.click(*TITLE_PLAY), "the title to leave", share=0.3, region=buttons)
     again = game.settled("the packs")
     locked = (560, 260, 440, 480)  # the locked packs, the same as on the first visit
     if changed_share(crop(again, game, locked), crop(packs, game, locked)) > 0.05:
         raise WalkError("Play on the second start did not lead to the packs")
-    pictures.save("packs-again", again if changed_share(again, pictures.last) > 0.002 else title)
+    pictures.save("packs-again", again)
     tap(game, SIDE_BACK)
     game.settled("the title")
     tap(game, TITLE_QUIT)
@@ -531,13 +558,13 @@ def walk(args):
         game = None
         try:
             game = Game(display, game_dir, home, log)
-            packs = first_start(game, home, pictures, board)
+            title, packs = first_start(game, home, pictures, board)
             menus(game, pictures)
             status = game.wait_exit()
             if status != EXIT_ON_CLOSE:
                 raise WalkError("the program ended with %d after the quit, not %d" % (status, EXIT_ON_CLOSE))
             game = Game(display, game_dir, home, log)
-            second_start(game, pictures, packs)
+            second_start(game, pictures, title, packs)
             status = game.wait_exit()
             if status != EXIT_ON_CLOSE:
                 raise WalkError("the second start ended with %d, not %d" % (status, EXIT_ON_CLOSE))
