@@ -163,7 +163,7 @@ def jobs(res_dir, stage):
     # title screen
     add("PlayButton.png", lambda: rect_button(240, 84, "lacquer", play_content, r=24, m=6))
     # Round: the game hits it as a circle as wide as the picture, which must stay clear of Players.
-    add("QuitButtin.png", lambda: round_button(76, "wood"))
+    add("QuitButtin.png", lambda: round_button(84, "wood"))
     add("PlyersButton.png", lambda: rect_button(207, 71, "jade", r=22, m=5))
     add("TitleScreenButtun_back.png", lambda: panel(340, 360, seed=2))
 

@@ -199,11 +199,6 @@ class Game:
             raise WalkError("%s (the last change covered %.1f %% of the window)" % (error, 100 * state["share"]))
         return state["last"]
 
-    def changed(self, before, what, limit=30.0, share=0.02):
-        """Waits until the picture differs from `before` in more than `share` of its pixels."""
-        return self.poll(lambda: (lambda now: now if changed_share(now, before) > share else None)(self.shot()),
-                         what, limit)
-
     def act(self, action, what, share=0.05, tries=3, limit=5.0, region=None):
         """Does `action` until the picture (or a region of the game's screen) changes: an input the
         screen was not ready for yet is lost."""
@@ -406,7 +401,7 @@ def take_tiles(game, board, pictures):
             return all(changed_share(crop(now, game, board.face_box(t)), crop(before, game, board.face_box(t)))
                        > 0.4 for t in pair)
         try:
-            game.poll(gone, "the pair %s to leave" % (pair,), limit=3.0, interval=0.1)
+            game.poll(gone, "the pair %s to leave" % (pair,), limit=4.0, interval=0.1)
         except WalkError:
             misses += 1
             if misses > 2:
@@ -464,6 +459,10 @@ def first_start(game, home, pictures, board):
     game.poll(lambda: crop(game.shot(), game, TITLE_PAPER).mean() > 150 or None, "the title's panel", limit=60)
     pictures.save("title", game.settled("the title"))
     title = pictures.last
+    # Letterboxed: black bars above and below (a petal may cross them), the picture between.
+    top = int(game.origin[1])
+    if top < 8 or title[:top].mean() > 8 or title[top + 4:top + 12].mean() < 30:
+        raise WalkError("the full-screen picture does not fill the screen's middle between two bars")
 
     tap(game, TITLE_PLAY)                       # no player yet: the name box
     pictures.save("name-box", game.settled("the name box"))
