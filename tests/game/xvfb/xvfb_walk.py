@@ -307,13 +307,11 @@ class Board:
     def group(face):
         return "a" if 34 <= face <= 37 else "b" if 38 <= face <= 41 else face
 
-    def next_pair(self):
+    def free_pairs(self):
+        """Every pair of free tiles that match; the level is laid out so that there is one at a time."""
         free = sorted(self.free_tiles(list(self.face), self.alive))
-        for i, a in enumerate(free):
-            for b in free[i + 1:]:
-                if self.group(self.face[a]) == self.group(self.face[b]):
-                    return a, b
-        return None
+        return [(a, b) for i, a in enumerate(free) for b in free[i + 1:]
+                if self.group(self.face[a]) == self.group(self.face[b])]
 
     def centre(self, tile):
         """The middle of a tile's body on the game's screen."""
@@ -362,20 +360,24 @@ def take_tiles(game, board, pictures):
     items = [(60, LOGICAL[1] - 90), (LOGICAL[0] - 60, LOGICAL[1] - 90)]
     used = misses = 0
     while board.alive:
-        pair = board.next_pair()
-        if not pair:
+        pairs = board.free_pairs()
+        if not pairs:
             raise WalkError("no free pair left on the first level: the driver's model is wrong")
+        pair = pairs[0]
         before = game.settled("the board", quiet=0.015, hold=1)
         taken = (len(board.face) - len(board.alive)) // 2
         if DEBUG:
             Image.fromarray(before).save(os.path.join(pictures.folder, "debug-%02d-%d.png" % (taken, misses)))
         # Every tile blocked: by the tutorial until its item is used (and darkened, once the darkening is
         # on), so a dark pair or a pair that would not leave calls for the next item.
-        def lit_pair():
+        def lit_pair():  # the shot and the first pair whose two faces are lit
             now = game.shot()
-            return now if all(lit(crop(now, game, board.face_box(t))) for t in pair) else None
+            for candidate in pairs:
+                if all(lit(crop(now, game, board.face_box(t))) for t in candidate):
+                    return now, candidate
+            return None
         try:  # a pair the tutorial has just framed lights up over a moment
-            before = game.poll(lit_pair, "a lit pair", limit=2.0, interval=0.1)
+            before, pair = game.poll(lit_pair, "a lit pair", limit=2.0, interval=0.1)
             dark = False
         except WalkError:
             dark = True
@@ -384,6 +386,8 @@ def take_tiles(game, board, pictures):
             used += 1
             misses = 0
             game.move(512, 20)
+            # The shuffle takes every tile away and deals it in again: the board must stand first.
+            game.settled("the board after the item", quiet=0.005, hold=3)
             continue
         if dark:  # the shuffle deals the tiles out and in again: a moment longer
             misses += 1
@@ -402,6 +406,8 @@ def take_tiles(game, board, pictures):
                        > 0.4 for t in pair)
         try:
             game.poll(gone, "the pair %s to leave" % (pair,), limit=4.0, interval=0.1)
+            if not gone():  # still away in the next picture, not just hidden for a moment
+                raise WalkError("the pair %s came back" % (pair,))
         except WalkError:
             misses += 1
             if misses > 2:
