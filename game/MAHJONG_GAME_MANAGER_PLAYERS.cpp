@@ -277,7 +277,8 @@ void MAHJONG_GAME_MANAGER::RenderSelectPlayer() {
   players_back->fRender();
   players_highlight->fRender();
   if (bold_font) {
-    bold_font->fSetHotSpot(QETEC::TOP_LEFT);
+    // A name's middle on its row's line: hung below the line, a name reached into the next row.
+    bold_font->fSetHotSpot(QETEC::MIDDLE_LEFT);
     bold_font->fSetColor(config->color_players_list);
   }
   for (const PLAYER_NAME& row : players_list) {

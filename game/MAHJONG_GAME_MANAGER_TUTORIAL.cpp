@@ -51,6 +51,9 @@ void MAHJONG_GAME_MANAGER::LoadTutorial() {
   tutorial_mask = new QC_SPRITE(qcGAME->fResGetImage("black_mask.png"));
   const int lineHeight = regular_font ? regular_font->fGetLineHeight() : 0;
   tutorial_mask->fSetSize(static_cast<float>(size.x), static_cast<float>(3 * lineHeight));
+  // Drawn at the message's place, the screen's middle: the band's own middle goes there, not that of
+  // its picture before it was stretched (which left the band from the middle to past the right edge).
+  tutorial_mask->fCalculateHotSpot(QETEC::CENTER, 0, 0);
   tutorial_mask->fSetColor(0x7FFFFFFFu);
   delete tutorial_arrow;
   tutorial_arrow = new QC_SPRITE(qcGAME->fResGetImage("arrow_tutorial.png"));

@@ -120,7 +120,15 @@ void QC_APP::fResizeWindow(int width, int height, bool fullScreen, bool stretch)
   m_stretch = stretch;
   if (m_window) {
     if (fullScreen) {
-      SDL_SetWindowSize(m_window, width, height);
+      if (stretch) {
+        // Without a window manager nothing moves the window to cover the display, while SDL counts it
+        // as covering it (and the picture would be drawn for a display-sized window): so it is put
+        // there first. A window manager then does the rest.
+        SDL_SetWindowPosition(m_window, 0, 0);
+        SDL_SetWindowSize(m_window, sm_screenWidth, sm_screenHeight);
+      } else {
+        SDL_SetWindowSize(m_window, width, height);
+      }
       SDL_SetWindowFullscreen(m_window, stretch ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_FULLSCREEN);
       SDL_SetWindowAlwaysOnTop(m_window, SDL_TRUE);
       SDL_ShowWindow(m_window);

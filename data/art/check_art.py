@@ -170,6 +170,30 @@ class Pictures(unittest.TestCase):
                     with self.subTest(doc=doc):
                         self.assertTrue(os.path.isfile(os.path.join(particles, e.get("texture", ""))))
 
+    def test_title_buttons_hit_areas_lie_apart(self):
+        """Play and Players are hit as rectangles of one frame, Quit as a circle as wide as its frame
+        (where the title layout places them, once generated)."""
+        path = os.path.join(RES, "XML/config/title_screen_logo.xml")
+        if not os.path.isfile(path):
+            self.skipTest("no title layout generated")
+        layout = rootless(path).find("title_screen_logo")
+        at = {e.tag: (int(e.get("pos_x")), int(e.get("pos_y"))) for e in layout}
+
+        def frame(name):
+            with Image.open(os.path.join(RES, "data/btns", name)) as img:
+                return img.width / 5, img.height
+        play, players = frame("PlayButton.png"), (207, 71)  # Players' hit size is given in the game
+        radius = frame("QuitButtin.png")[0] / 2
+        rects = [(at["btn_play"], play), (at["btn_select"], players)]
+        (px, py), (pw, ph) = rects[0]
+        (sx, sy), (sw, sh) = rects[1]
+        self.assertTrue(abs(px - sx) * 2 >= pw + sw or abs(py - sy) * 2 >= ph + sh, "Play and Players overlap")
+        qx, qy = at["btn_quit"]
+        for (x, y), (w, h) in rects:
+            nearest = (min(max(qx, x - w / 2), x + w / 2), min(max(qy, y - h / 2), y + h / 2))
+            self.assertGreater((nearest[0] - qx) ** 2 + (nearest[1] - qy) ** 2, radius ** 2,
+                               "Quit's circle reaches the button at %s" % ((x, y),))
+
     def test_surface_pack(self):
         path = os.path.join(RES, "data/surface")
         with open(path, "rb") as f:

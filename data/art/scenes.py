@@ -285,7 +285,7 @@ def comic1(L):
 def comic2(L):
     """The old master holds out a glowing jade tile; the paper band above waits for the greeting."""
     w, h = L.w, L.h
-    tx, ty = w * 0.66, h * 0.7
+    tx, ty = w * 0.66, h * 0.84
     L.paint(np.ones((L.H, L.W), np.float32), A.radial(L, tx, ty, w * 1.1, hexc("#f8d89a"), hexc("#7a3a22")))
     xs, ys = A.grid(L)
     rays = (np.cos(np.arctan2(ys - ty, xs - tx) * 14) * 0.5 + 0.5) ** 4
@@ -294,7 +294,8 @@ def comic2(L):
     L.paint(L.mask().line([(w * 0.33, h - 125), (w * 0.5, h - 140), (tx - 18, ty + 6)], 13).get(), INK)
     L.paint(L.mask().line([(w * 0.13, h + 10), (w * 0.11, h - 220)], 6).get(), INK)
     S.jade_tile(L, tx, ty - 10, 60)
-    band = L.mask().rect(22, 104, w - 22, 250, r=14).get()
+    # Where the game draws the greeting: four short lines, tilted, their first one some 215 pixels down.
+    band = L.mask().rect(22, 160, w - 22, 336, r=14).get()
     A.drop_shadow(L, band, 0, 4, 5, 0.5)
     L.paint(band, A.paper(L, hexc("#fbf0d6"), 83, 0.05), 0.95)
     edge = band - A.erode(band, 1.5 * L.ss)

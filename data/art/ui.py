@@ -162,7 +162,8 @@ def jobs(res_dir, stage):
 
     # title screen
     add("PlayButton.png", lambda: rect_button(240, 84, "lacquer", play_content, r=24, m=6))
-    add("QuitButtin.png", lambda: rect_button(160, 58, "wood", r=26))
+    # Round: the game hits it as a circle as wide as the picture, which must stay clear of Players.
+    add("QuitButtin.png", lambda: round_button(84, "wood"))
     add("PlyersButton.png", lambda: rect_button(207, 71, "jade", r=22, m=5))
     add("TitleScreenButtun_back.png", lambda: panel(340, 360, seed=2))
 
@@ -246,7 +247,8 @@ def jobs(res_dir, stage):
     add("board.png", hint_frame)
     add("arrow_tutorial.png", tutorial_arrow)
     add("Dark_back.png", lambda: Image.new("RGBA", (64, 64), (12, 6, 2, 150)))
-    add("black_mask.png", lambda: Image.new("RGBA", (64, 64), (0, 0, 0, 255)))
+    # The band under the tutorial's messages, drawn half see-through: light, as the messages are dark.
+    add("black_mask.png", lambda: Image.new("RGBA", (64, 64), (255, 241, 207, 255)))
     add("Cursor.png", cursor)
     add("pazz.png", lattice)
     add("golden_stripe.png", gold_stripe)

@@ -27,7 +27,9 @@ COLORS = dict(
 
 CONSTS = dict(
     company_name="SixGardens", documents_folder_name="Mahjong", window_header="Mahjong: Journey of the Six Gardens",
-    blend_multiply="true", MUSIC="true", SOUND="true", trophies_store_header_text_space="1",
+    # no blank line between a trophy card's title and its description: a two-line title and a two-line
+    # description then stay above the card's shelf
+    blend_multiply="true", MUSIC="true", SOUND="true", trophies_store_header_text_space="0",
     save_folder_studio="SixGardens", save_folder_game="Mahjong",
     ability_tip_lvl1="0", ability_tip_lvl2="0", ability_tip_lvl3="25", ability_tip_lvl4="0",
     multiplier_sound_delay="0.5", pack_level_highlight="0.8", tutorial_flickering="0.45",
@@ -125,12 +127,13 @@ def config(res):
           '<loading font="bold_font_fnt" time_per_splash="1.5" percent_pos="512 560">\n'
           '\t<splashes>\n\t\t<splash param="Resources/data/logos/splash.png"/>\n\t</splashes>\n'
           '\t<background param="loading_back.jpg"/>\n</loading>\n')
-    # Panel and buttons rest 300 pixels higher than written: the title slides them up on arrival.
+    # Panel and buttons rest 300 pixels higher than written: the title slides them up on arrival. The
+    # buttons' hit areas (Play and Players rectangles, Quit a circle) must not overlap.
     write(os.path.join(cfg, "title_screen_logo.xml"),
           "<title_screen_logo>\n"
           + "".join('\t<%s pos_x="%d" pos_y="%d"/>\n' % e for e in [
-              ("logo", 560, 108), ("btn_back", 250, 770), ("btn_play", 250, 740), ("btn_select", 250, 825),
-              ("btn_quit", 250, 895), ("text_shift", 0, -115)])
+              ("logo", 560, 108), ("btn_back", 250, 770), ("btn_play", 250, 740), ("btn_select", 250, 820),
+              ("btn_quit", 250, 898), ("text_shift", 0, -115)])
           + "</title_screen_logo>\n")
     # On the lit lake of the title picture, right of the button panel: the line is drawn in "text".
     write(os.path.join(cfg, "legalinfo.xml"),

@@ -4,7 +4,16 @@ Patterns keep exactly the placeholders the game fills in: one %s for a name, a v
 for a count or a score. Line breaks are written as \\n.
 """
 
-TROPHY_TITLES = [
+import textwrap
+
+
+def card(text, letters):
+    """A trophy card's words in lines of at most `letters`: beside its picture a card has about 185
+    pixels, some 12 letters of its bold title or 20 of its description."""
+    return "\n".join(textwrap.wrap(text, letters))
+
+
+TROPHY_TITLES = [card(title, 12) for title in [
     "Rising Score", "Rich Harvest", "Million Blossoms",
     "Novice Seal", "Experienced Seal", "Expert Seal", "Master Seal", "Grand Master Seal",
     "Lotus Keeper", "Shadoof Keeper", "Bamboo Keeper", "Phoenix Keeper", "Sakura Keeper", "Dragon Keeper",
@@ -12,7 +21,7 @@ TROPHY_TITLES = [
     "Shuffler", "Card Sharp", "Master of Chance",
     "Steady Streak", "Hot Streak", "Blazing Streak",
     "Bright Path", "Shining Path", "Perfect Journey",
-]
+]]
 
 TEXTS = [
     # menus and questions
@@ -43,7 +52,8 @@ TEXTS = [
     ("level_start", "Level goals"),
     ("level_end", "Level cleared"),
     ("pleaseclickanywhere", "Click anywhere to go on."),
-    ("start_comics_text", "%s, the old master gives you a glowing jade tile.\nFollow the map through six gardens."),
+    # drawn large and tilted into the paper band of the second picture: short lines
+    ("start_comics_text", "%s, take this\njade tile and\nlet it lead you\nto six gardens."),
     ("end_comics_text", "The azure dragon wakes.\nThe six gardens bloom again."),
     ("level_fail", "No pairs are left. Try this level again?"),
     ("store_name", "Store"),
@@ -127,30 +137,30 @@ TEXTS = [
     ("tut10", "Quick pairs raise the multiplier. It multiplies the coins you earn."),
     ("skiptutorial", "Skip the tutorial?"),
     # trophy descriptions
-    ("tr1", "Reach a total score of 100,000."),
-    ("tr2", "Reach a total score of 500,000."),
-    ("tr3", "Reach a total score of 1,000,000."),
-    ("tr4", "Earn the rank of Novice."),
-    ("tr5", "Earn the rank of Experienced."),
-    ("tr6", "Earn the rank of Expert."),
-    ("tr7", "Earn the rank of Master."),
-    ("tr8", "Earn the rank of Grand Master."),
-    ("tr9", "Win the last level of Flourishing Lotus."),
-    ("tr10", "Win the last level of Golden Shadoof."),
-    ("tr11", "Win the last level of Bamboo Coppice."),
-    ("tr12", "Win the last level of Red Phoenix."),
-    ("tr13", "Win the last level of Branch of Sakura."),
-    ("tr14", "Win the last level of Azure Dragon."),
-    ("tr15", "Remove 1,000 tiles."),
-    ("tr16", "Remove 5,000 tiles."),
-    ("tr17", "Remove 10,000 tiles."),
-    ("tr18", "Use the shuffle 50 times."),
-    ("tr19", "Use the shuffle 100 times."),
-    ("tr20", "Use the shuffle 250 times."),
-    ("tr21", "Raise the multiplier to x5."),
-    ("tr22", "Raise the multiplier to x10."),
-    ("tr23", "Raise the multiplier to x15."),
-    ("tr24", "Win 30 levels with three stars."),
-    ("tr25", "Win 60 levels with three stars."),
-    ("tr26", "Win all 120 levels with three stars."),
+    ("tr1", card("Reach a total score of 100,000.", 20)),
+    ("tr2", card("Reach a total score of 500,000.", 20)),
+    ("tr3", card("Reach a total score of 1,000,000.", 20)),
+    ("tr4", card("Earn the rank of Novice.", 20)),
+    ("tr5", card("Earn the rank of Experienced.", 20)),
+    ("tr6", card("Earn the rank of Expert.", 20)),
+    ("tr7", card("Earn the rank of Master.", 20)),
+    ("tr8", card("Earn the rank of Grand Master.", 20)),
+    ("tr9", card("Win the last level of Flourishing Lotus.", 20)),
+    ("tr10", card("Win the last level of Golden Shadoof.", 20)),
+    ("tr11", card("Win the last level of Bamboo Coppice.", 20)),
+    ("tr12", card("Win the last level of Red Phoenix.", 20)),
+    ("tr13", card("Win the last level of Branch of Sakura.", 20)),
+    ("tr14", card("Win the last level of Azure Dragon.", 20)),
+    ("tr15", card("Remove 1,000 tiles.", 20)),
+    ("tr16", card("Remove 5,000 tiles.", 20)),
+    ("tr17", card("Remove 10,000 tiles.", 20)),
+    ("tr18", card("Use the shuffle 50 times.", 20)),
+    ("tr19", card("Use the shuffle 100 times.", 20)),
+    ("tr20", card("Use the shuffle 250 times.", 20)),
+    ("tr21", card("Raise the multiplier to x5.", 20)),
+    ("tr22", card("Raise the multiplier to x10.", 20)),
+    ("tr23", card("Raise the multiplier to x15.", 20)),
+    ("tr24", card("Win 30 levels with three stars.", 20)),
+    ("tr25", card("Win 60 levels with three stars.", 20)),
+    ("tr26", card("Win all 120 levels with three stars.", 20)),
 ]

@@ -9,6 +9,7 @@
 #include "game/MAHJONG_CHIP.h"
 #include "game/MAHJONG_GAME_MANAGER.h"
 #include "game/PLAYER_PROFILE.h"
+#include "framework/PRIMITIVES/QSPRITE.h"
 #include "game/levelplay/levelplay_fixture.h"
 
 using game_test::GameHarness;
@@ -157,6 +158,18 @@ TEST_F(TUTORIAL, ALevelWonAtTheNinthMessageEndsTheTutorialAndASkipClickLaterTouc
   EXPECT_EQ(m->game_state, GAME_STATE_LEVEL_BUTTONS);
   // Its flag stays: the next opening of the level starts it again from the first message.
   EXPECT_TRUE(m->profile->tutorial_show);
+}
+
+// The band under a message is drawn at the message's place, which is the middle of the screen: it
+// spans the screen centred there, whatever the size of its picture (a 64 x 32 one here).
+TEST_F(TUTORIAL, TheMessageBandSpansTheScreenCentredOnItsText) {
+  game.write("data/btns/black_mask.png", GameHarness::png(64, 32));
+  start();
+  ASSERT_EQ(m->tutorial_mask_pos.x, 512);
+  const QEL::QC_SPRITE& band = *m->tutorial_mask;
+  EXPECT_EQ(band.fGetWidth(), 1024);
+  EXPECT_EQ(band.transform->hot.x, band.fGetWidth() / 2);
+  EXPECT_EQ(band.transform->hot.y, band.fGetHeight() / 2);
 }
 
 TEST_F(TUTORIAL, ARestartOfTheFirstLevelArmsTheTutorialAgain) {

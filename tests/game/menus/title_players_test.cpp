@@ -128,6 +128,14 @@ TEST(PlayerSelection, RowsDeleteAddAndChooseEditTheFileTheSafeWay) {
   ASSERT_NE(m.players_add_button, nullptr);
   EXPECT_EQ(m.players_add_button->fGetPos().x, 322);
   EXPECT_EQ(m.players_add_button->fGetPos().y, 303 + 29.5f);
+  // Each name stands on its row, its middle on the row's line: hung below it, a name reached into the
+  // next row, over the add button there.
+  for (const auto& row : m.players_list) {
+    const game_test::DRAWN_TEXT* name = menus.game.findText(pugi::as_utf8(row.name));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->y, row.del->fGetPos().y);
+    EXPECT_EQ(name->hotSpot, QEL::QETEC::MIDDLE_LEFT);
+  }
 
   // Delete "b": the question names it; Yes removes it, "c" moves up under the bar.
   menus.click(m.players_list[1].del);

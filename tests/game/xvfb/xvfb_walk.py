@@ -1,0 +1,605 @@
+#!/usr/bin/python3
+"""The real program on a virtual X server, driven by real input events (xdotool): from an empty home
+through the title, a new player, the start comics, the packs, the first level with its tutorial won,
+the end panel, the level buttons, trophies, options, help, player selection and the quit; then a
+restart that loads the same player and goes straight to the packs. Every screen is saved as
+OUT_DIR/NN-name.png; each must differ from the one before.
+
+Waits poll the screen, the window or a file, with generous limits; only the pauses between an input
+event and the next (so that the game sees one update in between) are fixed.
+
+Usage: xvfb_walk.py GAME_DIR OUT_DIR LEVELS_PY_DIR
+  GAME_DIR       the folder holding the program `mahjong` and its data set Resources/
+  OUT_DIR        where the pictures go (emptied of earlier ones first)
+  LEVELS_PY_DIR  data/xml of the sources, whose levels.py knows which tiles are free
+Exit 77 (skipped) when GAME_DIR has no data set.
+"""
+import glob
+import os
+import re
+import resource
+import select
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import xml.etree.ElementTree as ET
+
+import numpy as np
+from PIL import Image
+
+LOGICAL = (1024, 768)
+SCREEN = (1280, 1024)      # not the game's shape: full screen puts bars above and below
+PLAYER = "ann"
+EXIT_ON_CLOSE = 108        # the program's close code -100500, as an exit status
+SKIPPED = 77
+DEBUG = bool(os.environ.get("XVFB_WALK_DEBUG"))
+# Points of the game's 1024 x 768 screen.
+TITLE_PLAY, TITLE_PLAYERS, TITLE_QUIT = (250, 440), (250, 520), (250, 598)
+COMICS_NEXT = (LOGICAL[0] - 50, LOGICAL[1] - 60)
+PACK_1, LEVEL_1 = (450, 192), (390, 170)
+SIDE_JOURNEY, SIDE_TROPHIES, SIDE_OPTIONS, SIDE_HELP, SIDE_BACK = (121, 368), (121, 436), (121, 504), (121, 572), (55, 724)
+TROPHIES_NEXT_PAGE = (660, 731)
+TITLE_PAPER = (150, 380, 200, 30)  # between the greeting and Play
+START_PANEL = (400, 440, 220, 80)  # x, y, width, height: paper under the goals, below the tiles
+
+
+class WalkError(Exception):
+    pass
+
+
+def parse_xwd(data):
+    """An X window dump (ZPixmap, 24 or 32 bits a pixel) as an RGB array."""
+    (header_size, _version, pixmap_format, _depth, width, height, _xoffset, byte_order, _unit, _bit_order,
+     _pad, bits_per_pixel, bytes_per_line, _visual, red, green, blue, _bits_rgb, _entries,
+     ncolors) = struct.unpack(">20I", data[:80])
+    if pixmap_format != 2 or bits_per_pixel not in (24, 32):
+        raise WalkError("window dump: unexpected pixel format %d / %d bits" % (pixmap_format, bits_per_pixel))
+    start = header_size + 12 * ncolors
+    raw = np.frombuffer(data, np.uint8, height * bytes_per_line, start).reshape(height, bytes_per_line)
+    step = bits_per_pixel // 8
+    pixels = raw[:, :width * step].reshape(height, width, step)
+    if step == 4 and byte_order == 0 and (red, green, blue) == (0xFF0000, 0xFF00, 0xFF):
+        return pixels[:, :, 2::-1]  # the usual case: B, G, R, unused in memory
+    value = np.zeros((height, width), np.uint32)
+    order = range(step) if byte_order == 0 else range(step - 1, -1, -1)  # 0: least significant first
+    for shift, k in enumerate(order):
+        value |= pixels[:, :, k].astype(np.uint32) << (8 * shift)
+
+    def channel(mask):
+        low = (mask & -mask).bit_length() - 1
+        return ((value & mask) >> low).astype(np.uint8)
+    return np.dstack([channel(red), channel(green), channel(blue)])
+
+
+def changed_share(a, b, level=40):
+    """The share of pixels whose largest channel difference exceeds `level`."""
+    if a.shape != b.shape:
+        return 1.0
+    if a.size > 1 << 20:  # whole screens: every other pixel each way tells as much
+        a, b = a[::2, ::2], b[::2, ::2]
+    return float((np.abs(a.astype(np.int16) - b.astype(np.int16)).max(axis=2) > level).mean())
+
+
+class Display:
+    """Xvfb on a free display number, chosen by the server itself."""
+
+    def __init__(self, size, log):
+        read_end, write_end = os.pipe()
+        self.proc = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % size, "-nolisten", "tcp",
+             "-noreset"], pass_fds=(write_end,), stdout=log, stderr=log)
+        os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + 30
+        while not number.endswith(b"\n"):
+            if not select.select([read_end], [], [], max(0.0, deadline - time.monotonic()))[0]:
+                raise WalkError("Xvfb gave no display number in 30 s")
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                raise WalkError("Xvfb ended before it gave a display number")
+            number += chunk
+        os.close(read_end)
+        self.name = ":" + number.decode().strip()
+        self.env = dict(os.environ, DISPLAY=self.name)
+        self.env.pop("WAYLAND_DISPLAY", None)
+
+    def run(self, *args):
+        started = time.monotonic()
+        out = subprocess.run(args, env=self.env, check=True, capture_output=True).stdout
+        if DEBUG and time.monotonic() - started > 0.5:
+            print("  slow: %s %.1f s" % (" ".join(args), time.monotonic() - started), flush=True)
+        return out
+
+    def grab(self):
+        return parse_xwd(self.run("xwd", "-root", "-silent"))
+
+    def close(self):
+        self.proc.terminate()
+        self.proc.wait(10)
+
+
+class Game:
+    """The program started in its game folder with its own home, seen and driven through the display."""
+
+    def __init__(self, display, game_dir, home, log):
+        self.display = display
+        env = dict(display.env, HOME=home, XDG_DATA_HOME=os.path.join(home, "data"),
+                   ALSOFT_DRIVERS="null", SDL_AUDIODRIVER="dummy",
+                   LP_NUM_THREADS="1")  # the software renderer on one thread: a third of the processor time
+        self.proc = subprocess.Popen([os.path.join(game_dir, "mahjong")], cwd=game_dir, env=env,
+                                     stdin=subprocess.DEVNULL, stdout=log, stderr=log)
+        self.window = None
+        self.origin = (0.0, 0.0)
+        self.scale = 1.0
+        self.area = None      # (x, y, w, h) of the window on the screen
+
+    # ---- waiting
+    def alive(self, what):
+        if self.proc.poll() is not None:
+            raise WalkError("the program ended (status %d) %s" % (self.proc.returncode, what))
+
+    def poll(self, check, what, limit=30.0, interval=0.1):
+        deadline = time.monotonic() + limit
+        while True:
+            self.alive(what)
+            result = check()
+            if result is not None and result is not False:
+                return result
+            if time.monotonic() > deadline:
+                raise WalkError("gave up after %.0f s waiting for %s" % (limit, what))
+            time.sleep(interval)
+
+    def wait_window(self):
+        def find():
+            out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.proc.pid)],
+                                 env=self.display.env, capture_output=True, text=True).stdout.split()
+            return out[0] if out else None
+        self.window = self.poll(find, "its window", limit=60)
+        self.locate()
+
+    def locate(self):
+        """Where the game's 1024 x 768 picture lies on the screen: the window itself, or the window's
+        letterbox when it covers the screen."""
+        shell = self.display.run("xdotool", "getwindowgeometry", "--shell", self.window).decode()
+        g = dict(re.findall(r"(\w+)=(\d+)", shell))
+        x, y, w, h = (int(g[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+        self.area = (x, y, w, h)
+        self.scale = min(w / LOGICAL[0], h / LOGICAL[1])
+        self.origin = (x + (w - LOGICAL[0] * self.scale) / 2, y + (h - LOGICAL[1] * self.scale) / 2)
+        return (w, h)
+
+    def wait_full_screen(self):
+        self.poll(lambda: self.locate() == SCREEN, "the window to cover the screen", limit=20)
+
+    def shot(self):
+        """The window's part of the screen."""
+        x, y, w, h = self.area
+        return self.display.grab()[y:y + h, x:x + w]
+
+    def settled(self, what, limit=30.0, quiet=0.012, hold=2, interval=0.1, level=40):
+        """Waits until the window's picture stops changing (particles aside) and returns it. A slow fade
+        of a dark picture changes little between two looks: such screens ask for a lower `level`."""
+        state = {"last": self.shot(), "calm": 0}
+
+        def calm():
+            now = self.shot()
+            share = changed_share(now, state["last"], level)
+            state["calm"] = state["calm"] + 1 if share < quiet else 0
+            state["last"], state["share"] = now, share
+            if DEBUG:
+                print("  %s: %.4f" % (what, share), flush=True)
+            return state["calm"] >= hold
+        try:
+            self.poll(calm, what + " to settle", limit, interval)
+        except WalkError as error:
+            raise WalkError("%s (the last change covered %.1f %% of the window)" % (error, 100 * state["share"]))
+        return state["last"]
+
+    def act(self, action, what, share=0.05, tries=3, limit=5.0, region=None):
+        """Does `action` until the picture (or a region of the game's screen) changes: an input the
+        screen was not ready for yet is lost."""
+        part = (lambda p: crop(p, self, region)) if region else (lambda p: p)
+        before = part(self.shot())
+        for attempt in range(tries):
+            action()
+            try:
+                def answered():
+                    change = changed_share(part(self.shot()), before)
+                    if DEBUG:
+                        print("  %s: %.4f" % (what, change), flush=True)
+                    return change > share or None
+                return self.poll(answered, what, limit)
+            except WalkError:
+                if DEBUG:
+                    print("  again:", what, flush=True)
+                if attempt == tries - 1:
+                    raise
+
+    # ---- input
+    def at(self, x, y):
+        return (int(round(self.origin[0] + x * self.scale)), int(round(self.origin[1] + y * self.scale)))
+
+    def move(self, x, y):
+        sx, sy = self.at(x, y)
+        self.display.run("xdotool", "mousemove", str(sx), str(sy))
+        time.sleep(0.1)  # one update sees the pointer there before the button goes down
+
+    def click(self, x, y):
+        self.move(x, y)
+        self.display.run("xdotool", "mousedown", "1")
+        time.sleep(0.08)
+        self.display.run("xdotool", "mouseup", "1")
+        time.sleep(0.08)
+
+    def key(self, name):
+        self.display.run("xdotool", "keydown", name)
+        time.sleep(0.08)
+        self.display.run("xdotool", "keyup", name)
+        time.sleep(0.08)
+
+    def type(self, text):
+        self.display.run("xdotool", "type", "--delay", "120", text)
+
+    def wait_exit(self, limit=30.0):
+        try:
+            return self.proc.wait(limit)
+        except subprocess.TimeoutExpired:
+            raise WalkError("the program did not end within %.0f s" % limit)
+
+    def stop(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+
+
+class Pictures:
+    """Numbered screen pictures; each must differ from the one before."""
+
+    def __init__(self, folder):
+        self.folder = folder
+        os.makedirs(folder, exist_ok=True)
+        for old in glob.glob(os.path.join(folder, "*.png")):
+            os.remove(old)
+        self.count = 0
+        self.started = time.monotonic()
+        self.last = None
+        self.names = []
+
+    def has(self, name):
+        return any(n[3:-4] == name for n in self.names)
+
+    def save(self, name, picture):
+        if self.last is not None and changed_share(picture, self.last) < 0.002:
+            raise WalkError("picture %s shows the same as the one before" % name)
+        self.count += 1
+        path = os.path.join(self.folder, "%02d-%s.png" % (self.count, name))
+        Image.fromarray(picture).save(path)
+        self.last = picture
+        self.names.append(os.path.basename(path))
+        print("%5.1f s  %s" % (time.monotonic() - self.started, os.path.basename(path)), flush=True)
+
+
+class Board:
+    """The first level as its file gives it: every face fixed, so the driver knows each tile."""
+
+    def __init__(self, resources, levels_py):
+        sys.path.insert(0, levels_py)
+        import levels  # the generator's free rule: one rule for the data and the driver
+        self.free_tiles = levels.free_tiles
+        set_file = read_elements(os.path.join(resources, "data/tiles/tiles.xml"))
+        tiles, layout = set_file.find("tiles"), set_file.find("layout")
+        self.w, self.h = int(tiles.get("sizeX")), int(tiles.get("sizeY"))
+        self.ox, self.oy = int(tiles.get("layer_offsetX")), int(tiles.get("layer_offsetY"))
+        rows, cols = int(layout.get("rows")), int(layout.get("columns"))
+        # The board's origin as the game places it on its 1024 x 768 screen.
+        self.x0 = ((LOGICAL[0] // self.w) // 2 - cols // 2) * self.w + self.w // 2 + 6
+        self.y0 = ((LOGICAL[1] // self.h) // 2 - rows // 2) * self.h + self.h // 2 - 13
+        level = read_elements(os.path.join(resources, "XML/levels/pk1lv1.xml"))
+        self.face = {(float(t.get("posx")), float(t.get("posy")), int(t.get("level"))): int(t.get("type"))
+                     for t in level.iter("tile")}
+        self.alive = set(self.face)
+
+    @staticmethod
+    def group(face):
+        return "a" if 34 <= face <= 37 else "b" if 38 <= face <= 41 else face
+
+    def free_pairs(self):
+        """Every pair of free tiles that match; the level is laid out so that there is one at a time."""
+        free = sorted(self.free_tiles(list(self.face), self.alive))
+        return [(a, b) for i, a in enumerate(free) for b in free[i + 1:]
+                if self.group(self.face[a]) == self.group(self.face[b])]
+
+    def centre(self, tile):
+        """The middle of a tile's body on the game's screen."""
+        x, y, layer = tile
+        return (int(x * self.w / 2 + self.x0 + layer * self.ox), int(y * self.h / 2 + self.y0 - layer * self.oy))
+
+    def face_box(self, tile):
+        cx, cy = self.centre(tile)
+        return (cx + self.ox - self.w // 4, cy - self.oy - self.h // 4, self.w // 2, self.h // 2)
+
+
+def crop(picture, game, box):
+    """The part of a window picture that shows a box of the game's screen."""
+    x, y, w, h = box
+    left, top = game.at(x, y)
+    right, bottom = game.at(x + w, y + h)
+    ax, ay = game.area[0], game.area[1]
+    return picture[top - ay:bottom - ay, left - ax:right - ax]
+
+
+def player_file(home):
+    found = glob.glob(os.path.join(home, "data", "*", "*", "player.xml"))
+    return found[0] if found else None
+
+
+def read_elements(path):
+    """The game's XML files may hold several top elements: they are read under one made-up root."""
+    text = re.sub(r"<\?xml[^>]*\?>", "", open(path, encoding="utf-8").read())
+    return ET.fromstring("<file>" + text + "</file>")
+
+
+def player_named(home, name):
+    path = player_file(home)
+    if not path:
+        return None
+    for player in read_elements(path).iter("player"):
+        if player.get("name") == name:
+            return player
+    return None
+
+
+def take_tiles(game, board, pictures):
+    """Plays the first level through its tutorial, always taking the one free matching pair. Twice the
+    tutorial blocks (darkens) every tile until its item is used: first the ability (the darkening),
+    then the bonus (the shuffle, which keeps every fixed face)."""
+    items = [(60, LOGICAL[1] - 90), (LOGICAL[0] - 60, LOGICAL[1] - 90)]
+    used = misses = 0
+    while board.alive:
+        pairs = board.free_pairs()
+        if not pairs:
+            raise WalkError("no free pair left on the first level: the driver's model is wrong")
+        pair = pairs[0]
+        before = game.settled("the board", quiet=0.015, hold=1)
+        taken = (len(board.face) - len(board.alive)) // 2
+        if DEBUG:
+            Image.fromarray(before).save(os.path.join(pictures.folder, "debug-%02d-%d.png" % (taken, misses)))
+        # Every tile blocked: by the tutorial until its item is used (and darkened, once the darkening is
+        # on), so a dark pair or a pair that would not leave calls for the next item.
+        def lit_pair():  # the shot and the first pair whose two faces are lit
+            now = game.shot()
+            for candidate in pairs:
+                if all(lit(crop(now, game, board.face_box(t))) for t in candidate):
+                    return now, candidate
+            return None
+        try:  # a pair the tutorial has just framed lights up over a moment
+            before, pair = game.poll(lit_pair, "a lit pair", limit=2.0, interval=0.1)
+            dark = False
+        except WalkError:
+            dark = True
+        if (dark or misses) and used < len(items):
+            game.click(*items[used])
+            used += 1
+            misses = 0
+            game.move(512, 20)
+            # The shuffle takes every tile away and deals it in again: the board must stand first.
+            game.settled("the board after the item", quiet=0.005, hold=3)
+            continue
+        if dark:  # the shuffle deals the tiles out and in again: a moment longer
+            misses += 1
+            if misses > 3:
+                raise WalkError("the pair %s stays dark and no item is left to use" % (pair,))
+            continue
+        if taken == 3 and not pictures.has("board-hint"):   # the tutorial frames the fourth pair
+            pictures.save("board-hint", brightest(game, board.face_box(pair[0]), before))
+        for tile in pair:
+            game.click(*board.centre(tile))
+        game.move(512, 20)  # off the tiles: no hover tint on what is looked at
+
+        def gone():
+            now = game.shot()
+            return all(changed_share(crop(now, game, board.face_box(t)), crop(before, game, board.face_box(t)))
+                       > 0.4 for t in pair)
+        try:
+            game.poll(gone, "the pair %s to leave" % (pair,), limit=4.0, interval=0.1)
+            if not gone():  # still away in the next picture, not just hidden for a moment
+                raise WalkError("the pair %s came back" % (pair,))
+        except WalkError:
+            misses += 1
+            if misses > 2:
+                raise
+            continue
+        misses = 0
+        for t in pair:
+            board.alive.discard(t)
+        if taken == 9:
+            press(game, "Escape")                 # the pop-up menu, and the game paused under it
+            pictures.save("popup-menu", game.settled("the pop-up menu"))
+            tap(game, (512, 30))                  # a click beside the menu closes it
+    if used != len(items):
+        raise WalkError("the tutorial asked for %d of its two items" % used)
+
+
+def lit(face):
+    """A tile's face is ivory while it may be taken; the tutorial and the board darken blocked ones."""
+    return np.percentile(face.astype(np.float32).mean(axis=2), 75) > 150  # lit about 180-230, dark below 120
+
+
+def brightest(game, box, first):
+    """The tutorial's frame blinks: of a few pictures over one blink, the one where the framed tile's
+    surroundings differ most from the board without it."""
+    x, y, w, h = box
+    around = (x - w, y - h, 3 * w, 3 * h)
+    best, best_change = first, -1.0
+    for _ in range(6):
+        now = game.shot()
+        change = changed_share(crop(now, game, around), crop(first, game, around), level=20)
+        if change > best_change:
+            best, best_change = now, change
+        time.sleep(0.08)
+    return best
+
+
+def tap(game, point):
+    game.move(*point)  # a button's hover tint is no answer to the click
+    game.act(lambda: game.click(*point), "the screen to answer a click at %s" % (point,))
+
+
+def press(game, key):
+    game.act(lambda: game.key(key), "the screen to answer %s" % key)
+
+
+def first_start(game, home, pictures, board):
+    """From an empty home to the first level won and back to the level buttons."""
+    game.wait_window()
+    splash = game.poll(lambda: (lambda p: p if p.mean() > 8 else None)(game.shot()), "a picture in the window")
+    pictures.save("loading", splash)
+    game.poll(lambda: player_file(home), "player.xml from the template")
+    # The empty profile asks for the full screen too: the window covers the screen from the title on.
+    game.wait_full_screen()
+    # The title's panel slides up into place: its paper where the loading screen is dark.
+    game.poll(lambda: crop(game.shot(), game, TITLE_PAPER).mean() > 150 or None, "the title's panel", limit=60)
+    pictures.save("title", game.settled("the title"))
+    title = pictures.last
+    # Letterboxed: black bars above and below (a petal may cross them), the picture between.
+    top = int(game.origin[1])
+    if top < 8 or title[:top].mean() > 8 or title[top + 4:top + 12].mean() < 30:
+        raise WalkError("the full-screen picture does not fill the screen's middle between two bars")
+
+    tap(game, TITLE_PLAY)                       # no player yet: the name box
+    pictures.save("name-box", game.settled("the name box"))
+    game.type(PLAYER)
+    press(game, "Return")
+    game.poll(lambda: player_named(home, PLAYER) is not None, "the new player in player.xml")
+
+    tap(game, TITLE_PLAY)                       # the start comics
+    pictures.save("comics", game.settled("the first comics page", quiet=0.002, level=8))
+    tap(game, COMICS_NEXT)
+    pictures.save("comics-2", game.settled("the second comics page", quiet=0.002, level=8))
+    tap(game, COMICS_NEXT)
+    pictures.save("packs", game.settled("the packs"))
+    packs = pictures.last
+    game.poll(lambda: player_named(home, PLAYER).get("seen_start_comics") == "true", "the comics seen in player.xml")
+
+    tap(game, PACK_1)
+    pictures.save("level-buttons", game.settled("the level buttons"))
+    tap(game, LEVEL_1)
+    # The tiles fall in first, then the panel comes; its paper covers the dark lake below the tiles.
+    game.poll(lambda: crop(game.shot(), game, START_PANEL).mean() > 150 or None, "the start panel")
+    pictures.save("start-panel", game.settled("the start panel", level=12))  # and its message, which fades
+    # Enter counts once the first message stands; the panel itself then leaves.
+    game.act(lambda: game.key("Return"), "the start panel to leave", share=0.3, region=START_PANEL)
+    take_tiles(game, board, pictures)
+    pictures.save("end-panel", game.settled("the end panel", limit=60))
+    press(game, "Return")
+    pictures.save("level-buttons-won", game.settled("the level buttons after the win", limit=60))
+
+    def won():
+        player = player_named(home, PLAYER)
+        levels, info = player.find("levels"), player.find("levels_info")
+        return (levels is not None and int(levels.get("lvl11", "-1")) >= 1 and player.get("lastlevel") == "2"
+                and player.get("tutorial_show") == "false"
+                and info is not None and any(i.get("pack") == "1" and i.get("level") == "1"
+                                             and int(i.get("MaxScore", "0")) > 0 for i in info))
+    game.poll(won, "level 1 won (stars, best score, the next level, the tutorial done) in player.xml")
+    return title, packs
+
+
+def menus(game, pictures):
+    """Trophies (both pages), options and help from the side panel; back to the title, player
+    selection, and the quit, answered yes. A step is a click at a point or a key, and the picture
+    the screen it leads to is saved as (None: not saved)."""
+    steps = [(SIDE_TROPHIES, "trophies"), (TROPHIES_NEXT_PAGE, "trophies-2"), (SIDE_JOURNEY, None),
+             (SIDE_OPTIONS, "options"), ("Return", None), (SIDE_HELP, "help"), ("Escape", None),
+             (SIDE_BACK, None), (TITLE_PLAYERS, "players"), ("Escape", None), (TITLE_QUIT, "quit-box")]
+    for step, name in steps:
+        (press if isinstance(step, str) else tap)(game, step)
+        shown = game.settled(name or "the screen after %s" % (step,))
+        if name:
+            pictures.save(name, shown)
+    game.key("Return")                            # the program ends
+
+
+def second_start(game, pictures, title, packs):
+    """The same home again: the player comes back through lastplayer and Play leads to the packs."""
+    game.wait_window()
+    game.wait_full_screen()
+    buttons = (130, 390, 240, 240)  # Play and Players where the title's panel comes to rest
+    game.move(512, 20)              # no hover tint on them
+    game.poll(lambda: changed_share(crop(game.shot(), game, buttons), crop(title, game, buttons)) < 0.1 or None,
+              "the title's buttons", limit=60)
+    game.act(lambda: game.click(*TITLE_PLAY), "the title to leave", share=0.3, region=buttons)
+    again = game.settled("the packs")
+    locked = (560, 260, 440, 480)  # the locked packs, the same as on the first visit
+    if changed_share(crop(again, game, locked), crop(packs, game, locked)) > 0.05:
+        raise WalkError("Play on the second start did not lead to the packs")
+    pictures.save("packs-again", again)
+    tap(game, SIDE_BACK)
+    game.settled("the title")
+    tap(game, TITLE_QUIT)
+    game.settled("the quit question")
+    game.key("Return")
+
+
+def walk(args):
+    game_dir, out_dir, levels_py = (os.path.abspath(a) for a in args)
+    resources = os.path.join(game_dir, "Resources")
+    if not os.path.isfile(os.path.join(resources, "XML/levels/pk1lv1.xml")):
+        print("skipped: %s has no data set (the sanitizer build makes none)" % game_dir)
+        return SKIPPED
+    for tool in ("Xvfb", "xdotool", "xwd"):
+        if not shutil.which(tool):
+            raise WalkError("%s is missing: scripts/setup.sh installs it" % tool)
+    pictures = Pictures(out_dir)
+    board = Board(resources, levels_py)
+    started = time.monotonic()
+    with tempfile.TemporaryDirectory(prefix="xvfb_walk_") as home, \
+            open(os.path.join(out_dir, "walk.log"), "w") as log:
+        display = Display(SCREEN, log)
+        game = None
+        try:
+            game = Game(display, game_dir, home, log)
+            title, packs = first_start(game, home, pictures, board)
+            menus(game, pictures)
+            status = game.wait_exit()
+            if status != EXIT_ON_CLOSE:
+                raise WalkError("the program ended with %d after the quit, not %d" % (status, EXIT_ON_CLOSE))
+            game = Game(display, game_dir, home, log)
+            second_start(game, pictures, title, packs)
+            status = game.wait_exit()
+            if status != EXIT_ON_CLOSE:
+                raise WalkError("the second start ended with %d, not %d" % (status, EXIT_ON_CLOSE))
+        except WalkError:
+            if game and game.proc.poll() is None:
+                Image.fromarray(display.grab()).save(os.path.join(out_dir, "failure.png"))
+            raise
+        finally:
+            if player_file(home):
+                shutil.copy(player_file(home), out_dir)
+            if game:
+                game.stop()
+            display.close()
+    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+    own = resource.getrusage(resource.RUSAGE_SELF)
+    print("walk: %.1f s, CPU %.1f s (program, X server and tools) + %.1f s (this driver)"
+          % (time.monotonic() - started, usage.ru_utime + usage.ru_stime, own.ru_utime + own.ru_stime))
+    return 0
+
+
+def main():
+    if len(sys.argv) != 4:
+        sys.exit(__doc__)
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+    try:
+        return walk(sys.argv[1:])
+    except WalkError as error:
+        print("FAILED:", error)
+        return 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
