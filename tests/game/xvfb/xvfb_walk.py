@@ -45,6 +45,7 @@ SIDE_JOURNEY, SIDE_TROPHIES, SIDE_OPTIONS, SIDE_HELP, SIDE_BACK = (121, 368), (1
 TROPHIES_NEXT_PAGE = (660, 731)
 TITLE_PAPER = (150, 380, 200, 30)  # between the greeting and Play
 START_PANEL = (400, 440, 220, 80)  # x, y, width, height: paper under the goals, below the tiles
+TROPHY_PAPER = (560, 455, 120, 28)  # a trophy box's paper right of its button, over the dark lake
 
 
 class WalkError(Exception):
@@ -365,6 +366,8 @@ def take_tiles(game, board, pictures):
             raise WalkError("no free pair left on the first level: the driver's model is wrong")
         pair = pairs[0]
         before = game.settled("the board", quiet=0.015, hold=1)
+        if take_trophy(game, pictures, before):
+            continue
         taken = (len(board.face) - len(board.alive)) // 2
         if DEBUG:
             Image.fromarray(before).save(os.path.join(pictures.folder, "debug-%02d-%d.png" % (taken, misses)))
@@ -416,12 +419,26 @@ def take_tiles(game, board, pictures):
         misses = 0
         for t in pair:
             board.alive.discard(t)
+        if board.alive:
+            take_trophy(game, pictures, game.settled("the board after the pair", quiet=0.015, hold=1))
         if taken == 9:
             press(game, "Escape")                 # the pop-up menu, and the game paused under it
             pictures.save("popup-menu", game.settled("the pop-up menu"))
             tap(game, (512, 30))                  # a click beside the menu closes it
     if used != len(items):
         raise WalkError("the tutorial asked for %d of its two items" % used)
+
+
+def take_trophy(game, pictures, now):
+    """Quick pairs raise the multiplier; at x5 its first trophy stands in a box until taken, which
+    Enter does. Whether a box stood."""
+    if crop(now, game, TROPHY_PAPER).mean() <= 150:
+        return False
+    if not pictures.has("trophy-box"):
+        pictures.save("trophy-box", now)
+    press(game, "Return")
+    game.settled("the board after the trophy", quiet=0.015, hold=1)
+    return True
 
 
 def lit(face):
