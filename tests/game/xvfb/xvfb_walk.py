@@ -45,7 +45,8 @@ SIDE_JOURNEY, SIDE_TROPHIES, SIDE_OPTIONS, SIDE_HELP, SIDE_BACK = (121, 368), (1
 TROPHIES_NEXT_PAGE = (660, 731)
 TITLE_PAPER = (150, 380, 200, 30)  # between the greeting and Play
 START_PANEL = (400, 440, 220, 80)  # x, y, width, height: paper under the goals, below the tiles
-TROPHY_PAPER = (560, 455, 120, 28)  # a trophy box's paper right of its button, over the dark lake
+TROPHY_PAPER = (560, 455, 120, 28)
+END_STARS = [(606, 235, 16, 16), (606, 282, 16, 16), (606, 326, 16, 16)]  # the end panel's three stars  # a trophy box's paper right of its button, over the dark lake
 
 
 class WalkError(Exception):
@@ -441,6 +442,15 @@ def take_trophy(game, pictures, now):
     return True
 
 
+def stars_lit(game, picture):
+    """How many of the end panel's stars are gold (unlit ones are grey)."""
+    count = 0
+    for box in END_STARS:
+        star = crop(picture, game, box).astype(np.float32)
+        count += star[..., 0].mean() > 140 and star[..., 0].mean() - star[..., 2].mean() > 60
+    return count
+
+
 def lit(face):
     """A tile's face is ivory while it may be taken; the tutorial and the board darken blocked ones."""
     return np.percentile(face.astype(np.float32).mean(axis=2), 75) > 150  # lit about 180-230, dark below 120
@@ -511,7 +521,11 @@ def first_start(game, home, pictures, board):
     # Enter counts once the first message stands; the panel itself then leaves.
     game.act(lambda: game.key("Return"), "the start panel to leave", share=0.3, region=START_PANEL)
     take_tiles(game, board, pictures)
-    pictures.save("end-panel", game.settled("the end panel", limit=60))
+    game.settled("the end panel", limit=60)
+    # The stars light one after another, each after its wobble, up to those the profile booked.
+    booked = int(player_named(home, PLAYER).find("levels").get("lvl11", "0"))
+    pictures.save("end-panel", game.poll(lambda: (lambda p: p if stars_lit(game, p) == booked else None)(game.shot()),
+                                         "the end panel to light the %d booked stars" % booked, limit=20))
     press(game, "Return")
     pictures.save("level-buttons-won", game.settled("the level buttons after the win", limit=60))
 
