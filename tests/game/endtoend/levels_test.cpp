@@ -33,10 +33,10 @@ std::vector<LEVEL> shippedLevels() {
   for (int pack = 1; pack <= PLAYER_PROFILE::PACKS; ++pack)
     for (int level = 1; level <= PLAYER_PROFILE::LEVELS_PER_PACK; ++level) {
 #ifdef ENDTOEND_SPREAD
-      // The sanitizer build plays a fifth of them, 24 (all 120 would cost it about eight CPU-minutes):
-      // the first and last of each pack and every 8th level between.
-      const int index = (pack - 1) * PLAYER_PROFILE::LEVELS_PER_PACK + level - 1;
-      if (level != 1 && level != PLAYER_PROFILE::LEVELS_PER_PACK && index % 8 != 0) continue;
+      // The sanitizer build plays the first and the last level of each pack (the last leads to the packs,
+      // the very last to the end comics); all 120 would cost it about eight CPU-minutes, and the plain
+      // build plays them all.
+      if (level != 1 && level != PLAYER_PROFILE::LEVELS_PER_PACK) continue;
 #endif
       levels.push_back({pack, level});
     }
@@ -74,8 +74,9 @@ TEST_P(SHIPPED_LEVEL, TheBotWinsItAndTheEndPanelAgreesWithTheProfile) {
   const std::string fault = bot.playToEndPanel();
   ASSERT_EQ(fault, "") << name << " after " << bot.shufflesUsed() << " shuffles";
   // The first trophy a fresh player earns in play is the multiplier's first.
-  if (bot.trophiesTaken() > 0)
+  if (bot.trophiesTaken() > 0) {
     EXPECT_NE(std::find(profile.trophies.begin(), profile.trophies.end(), 21), profile.trophies.end()) << name;
+  }
   std::vector<SEEN> events;
   for (SEEN seen : bot.seen())
     if (seen != SEEN::SHUFFLE_OFFER) events.push_back(seen);

@@ -66,7 +66,7 @@ struct HARNESS_OPTIONS {
   std::function<std::unique_ptr<QEL::QC_RENDER_DEVICE>(std::unique_ptr<QEL::QC_RENDER_DEVICE>)> wrapDevice = {};
   // HOME (and XDG_DATA_HOME under it, "data") in this folder, which outlives the harness; empty: a
   // fresh temporary folder of the harness's own.
-  std::filesystem::path appData;
+  std::filesystem::path appData = {};
 };
 
 // A frame read back from OpenGL: 0xAARRGGBB pixels, rows from the top.
