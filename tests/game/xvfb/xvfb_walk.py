@@ -46,6 +46,7 @@ TROPHIES_NEXT_PAGE = (660, 731)
 TITLE_PAPER = (150, 380, 200, 30)  # between the greeting and Play
 START_PANEL = (400, 440, 220, 80)  # x, y, width, height: paper under the goals, below the tiles
 TROPHY_PAPER = (560, 455, 120, 28)
+LEVEL_1_STARS = (452, 130, 20, 80)  # the first level button's red star column
 END_STARS = [(606, 235, 16, 16), (606, 282, 16, 16), (606, 326, 16, 16)]  # the end panel's three stars  # a trophy box's paper right of its button, over the dark lake
 
 
@@ -442,6 +443,12 @@ def take_trophy(game, pictures, now):
     return True
 
 
+def red(box):
+    """Whether a part of a picture is mostly the buttons' red."""
+    pixels = box.astype(np.float32)
+    return pixels[..., 0].mean() - pixels[..., 1].mean() > 35  # pale about 14, the buttons about 60
+
+
 def stars_lit(game, picture):
     """How many of the end panel's stars are gold (unlit ones are grey)."""
     count = 0
@@ -513,6 +520,8 @@ def first_start(game, home, pictures, board):
     game.poll(lambda: player_named(home, PLAYER).get("seen_start_comics") == "true", "the comics seen in player.xml")
 
     tap(game, PACK_1)
+    # The screen comes out of a pale fade slowly enough to look still: wait for the first button's red.
+    game.poll(lambda: red(crop(game.shot(), game, LEVEL_1_STARS)) or None, "the first level button")
     pictures.save("level-buttons", game.settled("the level buttons"))
     tap(game, LEVEL_1)
     # The tiles fall in first, then the panel comes; its paper covers the dark lake below the tiles.
