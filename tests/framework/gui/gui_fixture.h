@@ -3,9 +3,11 @@
 // states age, this frame's input events arrive, then the widgets are polled.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <vector>
 
 #include "framework/PRIMITIVES/drawing/recorded_frame.h"
+#include "framework/gui/QGUI_OBJECT.h"
 #include "platform/QINPUT.h"
 #include "platform/QVKEYS.h"
 
@@ -18,6 +20,18 @@ class GuiTest : public RecordedFrame {
   void moveTo(int x, int y) { input.fEventMouseMove(x, y); }
   void press(int key) { input.fEventKeyDown(key); }
   void release(int key) { input.fEventKeyUp(key); }
+
+  // The code a widget reported, 0 for none.
+  static int code(const QEL::GUI_MESSAGE* m) { return m ? static_cast<int>(m->second) : 0; }
+  // One frame: the mouse to (x, y), these key changes, then the codes of key down, key up and mouse move.
+  std::vector<int> poll(QEL::QC_GUI_OBJECT& w, int x, int y, std::initializer_list<int> down = {},
+                        std::initializer_list<int> up = {}) {
+    nextFrame();
+    moveTo(x, y);
+    for (int key : down) press(key);
+    for (int key : up) release(key);
+    return {code(w.fKeyDown()), code(w.fKeyUp()), code(w.fMouseMove())};
+  }
 
   // The quad whose corners start at v[first] spans (left, top) to (right, bottom).
   static void expectQuad(const std::vector<QEL::QS_VERTEX3>& v, size_t first, float left, float top, float right,

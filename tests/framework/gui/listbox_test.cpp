@@ -31,7 +31,6 @@ constexpr const char* kFont = R"(<font>
   </chars>
 </font>)";
 
-int code(const GUI_MESSAGE* m) { return m ? static_cast<int>(m->second) : 0; }
 
 class ListBox : public qel_test::GuiTest {
  protected:
@@ -53,19 +52,6 @@ class ListBox : public qel_test::GuiTest {
     return l;
   }
 
-  // One frame: key down, key up and mouse move codes.
-  std::vector<int> poll(QC_GUI_OBJECT& w, int x, int y, std::initializer_list<int> down = {},
-                        std::initializer_list<int> up = {}) {
-    nextFrame();
-    moveTo(x, y);
-    for (int key : down) press(key);
-    for (int key : up) release(key);
-    std::vector<int> codes;
-    codes.push_back(code(w.fKeyDown()));
-    codes.push_back(code(w.fKeyUp()));
-    codes.push_back(code(w.fMouseMove()));
-    return codes;
-  }
   void tap(QC_GUI_LISTBOX& l, int key) {
     poll(l, 400, 300, {key});
     poll(l, 400, 300, {}, {key});

@@ -32,20 +32,6 @@ constexpr const char* kFont = R"(<font>
 
 class PassiveWidgets : public qel_test::GuiTest {
  protected:
-  int code(const GUI_MESSAGE* m) { return m ? static_cast<int>(m->second) : 0; }
-  // One frame of polling: codes of key down, key up and mouse move.
-  std::vector<int> poll(QC_GUI_OBJECT& w, int x, int y, std::initializer_list<int> down = {},
-                        std::initializer_list<int> up = {}) {
-    nextFrame();
-    moveTo(x, y);
-    for (int key : down) press(key);
-    for (int key : up) release(key);
-    std::vector<int> codes;
-    codes.push_back(code(w.fKeyDown()));
-    codes.push_back(code(w.fKeyUp()));
-    codes.push_back(code(w.fMouseMove()));
-    return codes;
-  }
   static constexpr int L = QVK_LBUTTON;
 };
 

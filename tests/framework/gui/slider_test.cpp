@@ -17,7 +17,6 @@ namespace {
 
 constexpr float PI = 3.14159265358979323846f;
 
-int code(const GUI_MESSAGE* m) { return m ? static_cast<int>(m->second) : 0; }
 int frameOf(const QC_SPRITE* sprite, int columns) {
   return static_cast<int>(std::lround(sprite->vertices[0].u * static_cast<float>(columns)));
 }
@@ -33,19 +32,6 @@ class Sliders : public qel_test::GuiTest {
   }
   float rollerX(const QC_BASESLIDER& s) { return s.fGetRollerTransform()->position.x; }
 
-  // One frame: the mouse to (x, y), these button changes, then key down, key up and mouse move.
-  std::vector<int> poll(QC_GUI_OBJECT& w, int x, int y, std::initializer_list<int> down = {},
-                        std::initializer_list<int> up = {}) {
-    nextFrame();
-    moveTo(x, y);
-    for (int key : down) press(key);
-    for (int key : up) release(key);
-    std::vector<int> codes;
-    codes.push_back(code(w.fKeyDown()));
-    codes.push_back(code(w.fKeyUp()));
-    codes.push_back(code(w.fMouseMove()));
-    return codes;
-  }
 
   // Hovers the roller, presses it and drags the mouse to screen x `x` on the track's line.
   void dragTo(QC_BASESLIDER& s, int rollerScreenX, int y, int x) {

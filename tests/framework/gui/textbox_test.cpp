@@ -35,7 +35,6 @@ constexpr const char* kFlatFont = R"(<font>
 
 constexpr int A = QVK_A, B = QVK_A + 1, L = QVK_LBUTTON;
 
-int code(const GUI_MESSAGE* m) { return m ? static_cast<int>(m->second) : 0; }
 
 class TextBox : public qel_test::GuiTest {
  protected:
