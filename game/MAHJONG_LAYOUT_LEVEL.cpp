@@ -27,9 +27,9 @@ void fNote(LEVEL_FILE& file, const std::string& what) {
 
 int fIntAttribute(pugi::xml_node node, const char* name) { return fLeadingInt(node.attribute(name).as_string()); }
 
-// C's atof, but a value that is not a finite number within `limit` either way is noted as an error.
+// A decimal number; one that is not finite or lies beyond `limit` either way is noted as an error.
 double fDecimalAttribute(pugi::xml_node node, const char* name, double limit, LEVEL_FILE& file) {
-  double value = std::strtod(node.attribute(name).as_string(), nullptr);
+  const double value = fLeadingDecimal(node.attribute(name).as_string());
   if (!std::isfinite(value) || std::fabs(value) > limit) {
     fNote(file, std::string("\"") + name + "\" out of range");
     return 0;

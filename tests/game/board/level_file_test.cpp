@@ -100,6 +100,27 @@ TEST(LevelFile, PackNumberFromTheName) {
   for (const Case& c : cases) EXPECT_EQ(fPackNumberFromName(c.name), c.pack) << c.name;
 }
 
+TEST(LevelFile, PlacesAreDecimalNumbersAndLayersIntegers) {
+  // Origin (30, 83), half tile 24 x 32: a place p stands at 30 + 24 p.
+  const struct {
+    const char* text;
+    float x;
+    int layer;
+  } cases[] = {{"0x10", 30, 0},  {"1e1", 270, 1},   {" -2.5abc", -30, -2}, {".5", 42, 0},
+               {"+1.", 54, 1},   {"nan", 30, 0},    {"inf", 30, 0},        {"2,5", 78, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    LevelBoard b;
+    const std::string place = std::string("posx=\"") + c.text + "\" posy=\"0\" level=\"" + c.text + "\"";
+    const bool layerInRange = c.layer >= 0;
+    ASSERT_EQ(b.load("<tiles><tile " + place + R"( type="1"/><tile posx="40" posy="9" level="0" type="1"/></tiles>)"),
+              layerInRange) << b.board.GetLoadError();
+    if (!layerInRange) continue;
+    EXPECT_NE(fTileAt(b.board, c.x, 83), nullptr);
+    EXPECT_EQ(b.board.GetHighestLayer(), c.layer);
+  }
+}
+
 TEST(LevelFile, DamagedFilesAreRefusedAndTheBoardStays) {
   const std::string two = R"(<tile posx="0" posy="0" level="0" type="1"/><tile posx="2" posy="0" level="0" type="1"/>)";
   struct Case { const char* what; std::string text; } cases[] = {
@@ -112,12 +133,12 @@ TEST(LevelFile, DamagedFilesAreRefusedAndTheBoardStays) {
       {"fixed without face", R"(<tiles><tile posx="0" posy="0" level="0" type="-1" fixed=""/><tile posx="2" posy="0" level="0" type="1"/></tiles>)"},
       {"negative layer", R"(<tiles><tile posx="0" posy="0" level="-1" type="1"/><tile posx="2" posy="0" level="0" type="1"/></tiles>)"},
       {"huge layer", R"(<tiles><tile posx="0" posy="0" level="100000" type="1"/><tile posx="2" posy="0" level="0" type="1"/></tiles>)"},
-      {"place not a number", R"(<tiles><tile posx="nan" posy="0" level="0" type="1"/><tile posx="2" posy="0" level="0" type="1"/></tiles>)"},
+      {"place beyond a double", R"(<tiles><tile posx="1e400" posy="0" level="0" type="1"/><tile posx="2" posy="0" level="0" type="1"/></tiles>)"},
       {"place far away", R"(<tiles><tile posx="1e30" posy="0" level="0" type="1"/><tile posx="2" posy="0" level="0" type="1"/></tiles>)"},
       {"more specials asked than marked", R"(<tiles specsTotal="2"><tile posx="0" posy="0" level="0" type="1" isspecial=""/><tile posx="2" posy="0" level="0" type="1"/></tiles>)"},
       {"negative specials", "<tiles specsTotal=\"-1\">" + two + "</tiles>"},
       {"negative distance", "<tiles tilesDistance=\"-5\">" + two + "</tiles>"},
-      {"task value not a number", "<tiles>" + two + R"(</tiles><extratask1 type="time" val="inf"/>)"},
+      {"task value beyond a double", "<tiles>" + two + R"(</tiles><extratask1 type="time" val="-1e999"/>)"},
   };
   LevelBoard b;
   ASSERT_TRUE(b.load("<tiles>" + two + "</tiles>", "pk4lv1.xml"));
