@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <pugixml.hpp>
 
 #include "board_fixture.h"
@@ -187,6 +188,30 @@ TEST(LevelFile, SavedBoardReadsBackTheSame) {
   EXPECT_EQ(again.board.GetSuits(), b.board.GetSuits());
   EXPECT_EQ(again.board.GetTaskValue(0), 170);
   EXPECT_EQ(again.board.GetTaskValue(1), 7);
+}
+
+TEST(LevelFile, PlacesAreWrittenAsTheirDistanceFromTheOriginInHalfTiles) {
+  // 60 x 80 tiles on a 10 x 6 grid: origin (216, 107), half tile 30 x 40. A tile at (240, 120) is 24 / 30
+  // and 13 / 40 half tiles from it.
+  GeometryScope geometry{60, 80, 0, 0, 6, 10};
+  MAHJONG_LAYOUT board("", nullptr, false, nullptr, nullptr);
+  ASSERT_TRUE(board.GetOrigin() == QEL::QS_VECTOR2(216, 107));
+  pugi::xml_document level;
+  level.load_string(R"(<tiles><tile posx="0.8" posy="0.325" level="0" type="1"/>)"
+                    R"(<tile posx="4" posy="2" level="0" type="1"/></tiles>)");
+  ASSERT_TRUE(board.LoadFromDocument(level, "pk1lv1.xml"));
+  ASSERT_NE(fTileAt(board, 240, 120), nullptr);
+  qel_test::TempDir dir;
+  const std::string path = (dir.path() / "pk1lv1.xml").string();
+  ASSERT_TRUE(board.SaveToXML(path));
+  pugi::xml_document saved;
+  ASSERT_TRUE(saved.load_file(path.c_str()));
+  std::vector<std::pair<std::string, std::string>> places;
+  for (pugi::xml_node tile : saved.child("tiles").children("tile"))
+    places.emplace_back(tile.attribute("posx").value(), tile.attribute("posy").value());
+  std::sort(places.begin(), places.end());
+  const std::vector<std::pair<std::string, std::string>> expected = {{"0.8", "0.325"}, {"4", "2"}};
+  EXPECT_EQ(places, expected);
 }
 
 }  // namespace
