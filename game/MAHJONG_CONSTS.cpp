@@ -1,13 +1,12 @@
 #include "game/MAHJONG_CONSTS.h"
 
-#include <cctype>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <pugixml.hpp>
 
 #include "_src/QSTRINGS.h"
 #include "framework/SERVICE/QGAME.h"
+#include "game/MAHJONG_NUMBERS.h"
 #include "platform/QFILESYS.h"
 
 using namespace QEL;
@@ -43,18 +42,9 @@ MAHJONG_CONSTS* MAHJONG_CONSTS::GetInstance() {
 }
 
 float MAHJONG_CONSTS::ReadNumber(const char* text) {
-  if (!text) return 0;
-  while (std::isspace(static_cast<unsigned char>(*text))) ++text;
-  if (*text == '+') ++text;
-  const char* digits = *text == '-' ? text + 1 : text;
-  // Only a decimal number counts: from_chars would also read "inf" and "nan".
-  if (!std::isdigit(static_cast<unsigned char>(digits[0])) &&
-      !(digits[0] == '.' && std::isdigit(static_cast<unsigned char>(digits[1]))))
-    return 0;
-  float value = 0;
-  const auto result = std::from_chars(text, text + std::strlen(text), value, std::chars_format::general);
-  if (result.ec != std::errc() || !std::isfinite(value)) return 0;
-  return value;
+  // A number beyond the float's range counts as none.
+  const float value = fLeadingDecimalFloat(text);
+  return std::isfinite(value) ? value : 0;
 }
 
 bool MAHJONG_CONSTS::ReadFlag(const char* text) { return text && std::strcmp(text, "true") == 0; }

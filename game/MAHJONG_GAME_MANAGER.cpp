@@ -112,7 +112,8 @@ int32_t MAHJONG_GAME_MANAGER::fUpdate() {
       UpdateEndComics();
       break;
     case GAME_STATE_BOARD_ONLY:
-      // Nothing enters this state; the board's own update would run here.
+      // Nothing enters this state in play; the board runs on undrawn and its events go unheard.
+      if (board) board->fUpdate();
       break;
     case GAME_STATE_TITLE:
       return UpdateTitleScreen();

@@ -130,12 +130,12 @@ void MAHJONG_GAME_MANAGER::RenderLevel(bool hint, bool hud) {
     board->RenderEditor();  // in place of the board, the hint, the tutorial mask and the HUD
     return;
   }
-  board->fRender(regular_font, money_icon);
+  board->fRender(stroke_font, money_icon);
   if (hint && board->GetHintTile(0) && board->GetHintTile(1)) RenderTip();
   if (tutorial_active && tutorial_mask &&
       (game_state == GAME_STATE_LEVEL || game_state == GAME_STATE_START_LEVEL))
     tutorial_mask->fRender(tutorial_mask_pos, 0, 1, 1);
-  if (hud) board->fRenderGUI(regular_font);
+  if (hud) board->fRenderGUI(stroke_font);
 }
 
 void MAHJONG_GAME_MANAGER::PauseLevel(bool pause) {

@@ -162,7 +162,11 @@ void MAHJONG_GAME_MANAGER::UpdateOptions() {
       // Without previews there is nothing to choose: the player's tile set stays.
       if (!tileset_previews.empty()) profile->tileset = std::to_string(current_tileset + 1);
       profile->custom_cursor = cursor_checkbox->fIsChecked();
-      if (game_state == GAME_STATE_LEVEL && profile->tileset != kept && board) tileset_swap_pending = true;
+      // The tiles leave first; the level update reloads the set and shows them once they are gone.
+      if (game_state == GAME_STATE_LEVEL && profile->tileset != kept && board) {
+        board->StartHideRobot();
+        tileset_swap_pending = true;
+      }
       profile->sound_volume = sVolume(sound_slider);
       profile->music_volume = sVolume(music_slider);
       profile->full_screen = fullscreen_checkbox->fIsChecked();

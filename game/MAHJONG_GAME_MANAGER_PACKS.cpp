@@ -68,7 +68,10 @@ void sStartLevel(MAHJONG_GAME_MANAGER& m, int32_t pack, int32_t level) {
   PLAYER_PROFILE* profile = m.profile;
   if (!profile) return;
   const bool madeHere = !m.board;
-  if (madeHere) m.board = new MAHJONG_LAYOUT(profile->tileset, profile, true, m.menu_background, m.room_shade);
+  if (madeHere) {
+    m.board = new MAHJONG_LAYOUT(profile->tileset, profile, true, m.menu_background, m.room_shade);
+    m.board->SetPromptText(m.pleaseclickanywhere);
+  }
   if (!m.board->LoadFromXML(sLevelFile(pack, level))) {
     if (madeHere) {
       delete m.board;

@@ -27,9 +27,9 @@ void fNote(LEVEL_FILE& file, const std::string& what) {
 
 int fIntAttribute(pugi::xml_node node, const char* name) { return fLeadingInt(node.attribute(name).as_string()); }
 
-// C's atof, but a value that is not a finite number within `limit` either way is noted as an error.
+// A decimal number; one that is not finite or lies beyond `limit` either way is noted as an error.
 double fDecimalAttribute(pugi::xml_node node, const char* name, double limit, LEVEL_FILE& file) {
-  double value = std::strtod(node.attribute(name).as_string(), nullptr);
+  const double value = fLeadingDecimal(node.attribute(name).as_string());
   if (!std::isfinite(value) || std::fabs(value) > limit) {
     fNote(file, std::string("\"") + name + "\" out of range");
     return 0;
@@ -158,7 +158,6 @@ bool MAHJONG_LAYOUT::LoadFromDocument(const pugi::xml_document& document, const 
 
   DeleteTiles();
   const int hw = _layout_chip_width / 2, hh = _layout_chip_height / 2;
-  m_highestLayer = 0;
   for (const LEVEL_TILE& t : file.tiles) {
     // The origin goes into half-tile units and back, as the editor wrote the places.
     QS_VECTOR2 position(static_cast<float>((t.posx + m_origin.x / hw) * hw),
@@ -167,9 +166,10 @@ bool MAHJONG_LAYOUT::LoadFromDocument(const pugi::xml_document& document, const 
     tile->SetType(t.type);
     tile->SetFixed(t.fixed);
     m_tiles.push_back(tile);
-    m_highestLayer = std::max(m_highestLayer, t.level);
+    // The editor stays on its layer when the file is lower; a file without tiles leaves both layers.
+    m_editorLayer = std::max(m_editorLayer, t.level);
+    m_highestLayer = m_editorLayer;
   }
-  m_editorLayer = m_highestLayer;
   fSortChips(1, true);
   fCheckIsFreeForAll();
 
@@ -197,8 +197,10 @@ void MAHJONG_LAYOUT::sWriteTiles(pugi::xml_node& tiles) const {
   const double hw = _layout_chip_width / 2, hh = _layout_chip_height / 2;
   for (const MAHJONG_CHIP* chip : m_tiles) {
     pugi::xml_node tile = tiles.append_child("tile");
-    tile.append_attribute("posx") = fNumberText(chip->GetPos().x / hw - m_origin.x / hw).c_str();
-    tile.append_attribute("posy") = fNumberText(chip->GetPos().y / hh - m_origin.y / hh).c_str();
+    // The difference first: places on the half-tile lattice are written as the short fractions they are.
+    const QS_VECTOR2 place = chip->GetPos();
+    tile.append_attribute("posx") = fNumberText((double(place.x) - double(m_origin.x)) / hw).c_str();
+    tile.append_attribute("posy") = fNumberText((double(place.y) - double(m_origin.y)) / hh).c_str();
     tile.append_attribute("level") = chip->GetLevel();
     if (chip->GetIsFixed()) tile.append_attribute("fixed") = "true";
     tile.append_attribute("type") = chip->GetType();

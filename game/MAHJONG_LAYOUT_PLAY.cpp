@@ -11,6 +11,7 @@
 #include "game/MAHJONG_CHIP.h"
 #include "game/MAHJONG_CONSTS.h"
 #include "game/MAHJONG_LAYOUT.h"
+#include "game/MAHJONG_NUMBERS.h"
 #include "game/MAHJONG_SOUNDS.h"
 #include "game/MAHJONG_TILESET.h"
 #include "game/PLAYER_PROFILE.h"
@@ -270,10 +271,10 @@ void MAHJONG_LAYOUT::ReadBalanceSetups() {
   const pugi::xml_document& doc = document ? *document : empty;
   if (!document && QC_GAME::_context) std::fprintf(stderr, "balance.xml is missing: every score is 0\n");
   const pugi::xml_node multiplier = doc.child("multiplier");
-  m_singleProgress = multiplier.attribute("multi_bonus").as_int() * 10;
-  m_pairProgress = multiplier.attribute("multi_pair").as_int() * 10;
-  m_multiplierStep = multiplier.attribute("multi_incr_ap").as_int() * 10;
-  m_decayPeriod = multiplier.attribute("multi_time_decr").as_int();
+  m_singleProgress = fLeadingInt(multiplier.attribute("multi_bonus").value()) * 10;
+  m_pairProgress = fLeadingInt(multiplier.attribute("multi_pair").value()) * 10;
+  m_multiplierStep = fLeadingInt(multiplier.attribute("multi_incr_ap").value()) * 10;
+  m_decayPeriod = fLeadingInt(multiplier.attribute("multi_time_decr").value());
   const std::string id = std::to_string(m_pack);
   pugi::xml_node pack;
   for (pugi::xml_node child : doc.child("packs").children())
@@ -281,14 +282,14 @@ void MAHJONG_LAYOUT::ReadBalanceSetups() {
       pack = child;
       break;
     }
-  m_scoreOne = pack.attribute("score_one").as_int();
-  m_scorePair = pack.attribute("score_pair").as_int();
-  m_scoreOneSpec = pack.attribute("score_one_spec").as_int();
-  m_scorePairSpec = pack.attribute("score_pair_spec").as_int();
-  m_scoreAllClickable = pack.attribute("score_all_clickable").as_int();
-  m_scoreEndLevel = pack.attribute("score_end_level").as_int();
-  m_xp[0] = pack.attribute("xp1").as_int();
-  m_xp[1] = pack.attribute("xp2").as_int();
-  m_xp[2] = pack.attribute("xp3").as_int();
+  m_scoreOne = fLeadingInt(pack.attribute("score_one").value());
+  m_scorePair = fLeadingInt(pack.attribute("score_pair").value());
+  m_scoreOneSpec = fLeadingInt(pack.attribute("score_one_spec").value());
+  m_scorePairSpec = fLeadingInt(pack.attribute("score_pair_spec").value());
+  m_scoreAllClickable = fLeadingInt(pack.attribute("score_all_clickable").value());
+  m_scoreEndLevel = fLeadingInt(pack.attribute("score_end_level").value());
+  m_xp[0] = fLeadingInt(pack.attribute("xp1").value());
+  m_xp[1] = fLeadingInt(pack.attribute("xp2").value());
+  m_xp[2] = fLeadingInt(pack.attribute("xp3").value());
   if (document) QC_GAME::_context->fResFreeXmlDocument(document);
 }

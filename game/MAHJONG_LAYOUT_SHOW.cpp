@@ -74,8 +74,8 @@ void MAHJONG_LAYOUT::UpdateShowRobot() {
 }
 
 void MAHJONG_LAYOUT::BugCheckTilesInPlaceAfterShuffle() {
-  for (MAHJONG_CHIP* tile : m_tiles)
-    if (!tile->GetIsDying()) tile->SetPos(tile->GetBoardPlace());
+  // Tiles in flight too: their flight places them from their board place again in the same update.
+  for (MAHJONG_CHIP* tile : m_tiles) tile->SetPos(tile->GetBoardPlace());
 }
 
 void MAHJONG_LAYOUT::StartHideRobot() {

@@ -13,9 +13,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <locale.h>
 
 #include "_src/QSTRINGS.h"
+#include "game/MAHJONG_NUMBERS.h"
 #include "game/SAFE_FILE.h"
 
 using QEL::TOOLS::STRINGS::fUtf8ToWString;
@@ -31,76 +31,21 @@ constexpr int kNewAbilityImpr[kKinds] = {0, 0, 1, 0};
 
 // ---- reading: the file's number rules ----
 
-bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Base 10: leading blanks, an optional sign, digits up to the first other character; no digits give 0,
-// and a value beyond the range gives the nearest limit.
-int64_t ReadInteger(const char* text, int64_t low, int64_t high) {
-  while (IsBlank(*text)) ++text;
-  bool negative = *text == '-';
-  if (*text == '-' || *text == '+') ++text;
-  int64_t value = 0;
-  for (; IsDigit(*text); ++text) {
-    // Past the limits every further digit changes nothing.
-    if (value <= std::numeric_limits<int64_t>::max() / 10 - 10) value = value * 10 + (*text - '0');
-  }
-  if (negative) value = -value;
-  return std::clamp(value, low, high);
-}
-
-int ReadInt(pugi::xml_node node, const char* attribute) {
-  return static_cast<int>(ReadInteger(node.attribute(attribute).value(), std::numeric_limits<int32_t>::min(),
-                                      std::numeric_limits<int32_t>::max()));
-}
+// Integers and decimal numbers are read as every game file reads them (MAHJONG_NUMBERS.h); the
+// profile's clamp is the nearest value the field can hold.
+int ReadInt(pugi::xml_node node, const char* attribute) { return fLeadingInt(node.attribute(attribute).value()); }
 
 int ReadIntIn(pugi::xml_node node, const char* attribute, int low, int high) {
   return std::clamp(ReadInt(node, attribute), low, high);
 }
 
-// The decimal number at the start of the text (blanks, sign, digits, fraction, exponent); an empty
-// text when there is none. Hexadecimal, "inf" and "nan" are no decimal numbers.
-std::string DecimalPrefix(const char* text) {
-  while (IsBlank(*text)) ++text;
-  const char* start = text;
-  if (*text == '-' || *text == '+') ++text;
-  const char* digits = text;
-  while (IsDigit(*text)) ++text;
-  bool any = text != digits;
-  if (*text == '.') {
-    const char* fraction = ++text;
-    while (IsDigit(*text)) ++text;
-    any = any || text != fraction;
-  }
-  if (!any) return {};
-  if (*text == 'e' || *text == 'E') {
-    const char* exponent = text + 1;
-    if (*exponent == '-' || *exponent == '+') ++exponent;
-    if (IsDigit(*exponent)) {
-      text = exponent;
-      while (IsDigit(*text)) ++text;
-    }
-  }
-  return std::string(start, text);
-}
-
-// strtod and strtof in the C locale whatever the process's locale is.
-locale_t CLocale() {
-  static locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-  return c;
-}
-
 double ReadDouble(pugi::xml_node node, const char* attribute) {
-  std::string number = DecimalPrefix(node.attribute(attribute).value());
-  if (number.empty()) return 0.0;
-  double value = strtod_l(number.c_str(), nullptr, CLocale());
+  const double value = fLeadingDecimal(node.attribute(attribute).value());
   return std::isfinite(value) ? value : std::copysign(DBL_MAX, value);
 }
 
 float ReadFloat(pugi::xml_node node, const char* attribute) {
-  std::string number = DecimalPrefix(node.attribute(attribute).value());
-  if (number.empty()) return 0.0f;
-  float value = strtof_l(number.c_str(), nullptr, CLocale());
+  const float value = fLeadingDecimalFloat(node.attribute(attribute).value());
   return std::isfinite(value) ? value : std::copysign(FLT_MAX, value);
 }
 
@@ -311,7 +256,7 @@ void PLAYER_PROFILE::LoadLevelsInfoFromXML(pugi::xml_node player) {
     LevelInfo level;
     level.pack = ReadInt(record, "pack");
     level.level = ReadInt(record, "level");
-    level.MaxScore = ReadInteger(record.attribute("MaxScore").value(), 0, std::numeric_limits<uint32_t>::max());
+    level.MaxScore = fLeadingInteger(record.attribute("MaxScore").value(), 0, std::numeric_limits<uint32_t>::max());
     // A record of a level that does not exist is of no use to anyone.
     if (level.pack < 1 || level.pack > PACKS || level.level < 1 || level.level > LEVELS_PER_PACK) continue;
     levels_info.push_back(level);

@@ -110,17 +110,20 @@ void QC_GUI_TEXTBOX::OnRender() {
   const float y = absolute.position.y;
   const QETEC::HOT_SPOT kept = m_font->fGetHotSpot();
   m_font->fSetHotSpot(QETEC::TOP_LEFT);
-  const bool caret = m_focus && m_caret.visible;
   float advance = 0;
-  for (size_t i = 0; i <= m_text.size(); ++i) {
-    if (caret && m_caret.position == static_cast<int>(i))
+  // The caret that stands before letter i is drawn after that letter, over its left edge.
+  const auto caretAt = [&](size_t i) {
+    if (m_focus && m_caret.visible && m_caret.position == static_cast<int>(i))
       m_font->fRenderLetter('|', static_cast<float>(fGuiPixel(x0 + advance - CARET_SHIFT)),
                             static_cast<float>(fGuiPixel(y)));
-    if (i == m_text.size()) break;
+  };
+  for (size_t i = 0; i < m_text.size(); ++i) {
     const int code = static_cast<int>(m_text[i]);
     m_font->fRenderLetter(code, static_cast<float>(fGuiPixel(x0 + advance)), static_cast<float>(fGuiPixel(y)));
+    caretAt(i);
     advance += static_cast<float>(m_font->fGetLetterWidth(code) + m_letterOffset);
   }
+  caretAt(m_text.size());
   m_font->fSetHotSpot(kept);
 }
 

@@ -232,17 +232,23 @@ TEST_F(TextBox, DrawsLettersByTheirWidthsFromTheLeftMargin) {
   type(*b, A);
   type(*b, B);
   b->fSetLetterOffset(3);
-  b->fSetCaretPosition(1);
   sfDt = 0;
-  rec->calls.clear();
-  b->fRender();
-  const auto v = drawnVertices();
-  ASSERT_EQ(v.size(), 4u + 3 * 4u);
-  // Pens from x0 = 300 - (100 - 10) = 210 at y 200: 'a' at 210, the caret at 210 + 13 - 5, 'b' at 223.
-  EXPECT_FLOAT_EQ(v[4].x, 210 - 5);
-  EXPECT_FLOAT_EQ(v[4].y, 200 - 8);
-  EXPECT_FLOAT_EQ(v[8].x, 218 - 5);
-  EXPECT_FLOAT_EQ(v[12].x, 223 - 5);
+  // Pens from x0 = 300 - (100 - 10) = 210 at y 200: 'a' at 210, 'b' at 223; the caret stands 5 left of
+  // the pen of the letter it precedes and is drawn after that letter (after the text at its end).
+  const struct {
+    int caret;
+    float pens[3];
+  } cases[] = {{0, {210, 205, 223}}, {1, {210, 223, 218}}, {2, {210, 223, 233}}};
+  for (const auto& c : cases) {
+    b->fSetCaretPosition(c.caret);
+    rec->calls.clear();
+    b->fRender();
+    const auto v = drawnVertices();
+    ASSERT_EQ(v.size(), 4u + 3 * 4u) << c.caret;
+    EXPECT_FLOAT_EQ(v[4].y, 200 - 8);
+    for (int n = 0; n < 3; ++n) EXPECT_FLOAT_EQ(v[4 + 4 * n].x, c.pens[n] - 5) << "caret " << c.caret << ", draw " << n;
+  }
+  b->fSetCaretPosition(1);
   EXPECT_EQ(font->fGetHotSpot(), QETEC::TOP_LEFT);
   font->fSetHotSpot(QETEC::CENTER);
   rec->calls.clear();

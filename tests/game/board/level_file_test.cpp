@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <pugixml.hpp>
 
 #include "board_fixture.h"
@@ -100,6 +101,27 @@ TEST(LevelFile, PackNumberFromTheName) {
   for (const Case& c : cases) EXPECT_EQ(fPackNumberFromName(c.name), c.pack) << c.name;
 }
 
+TEST(LevelFile, PlacesAreDecimalNumbersAndLayersIntegers) {
+  // Origin (30, 83), half tile 24 x 32: a place p stands at 30 + 24 p.
+  const struct {
+    const char* text;
+    float x;
+    int layer;
+  } cases[] = {{"0x10", 30, 0},  {"1e1", 270, 1},   {" -2.5abc", -30, -2}, {".5", 42, 0},
+               {"+1.", 54, 1},   {"nan", 30, 0},    {"inf", 30, 0},        {"2,5", 78, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    LevelBoard b;
+    const std::string place = std::string("posx=\"") + c.text + "\" posy=\"0\" level=\"" + c.text + "\"";
+    const bool layerInRange = c.layer >= 0;
+    ASSERT_EQ(b.load("<tiles><tile " + place + R"( type="1"/><tile posx="40" posy="9" level="0" type="1"/></tiles>)"),
+              layerInRange) << b.board.GetLoadError();
+    if (!layerInRange) continue;
+    EXPECT_NE(fTileAt(b.board, c.x, 83), nullptr);
+    EXPECT_EQ(b.board.GetHighestLayer(), c.layer);
+  }
+}
+
 TEST(LevelFile, DamagedFilesAreRefusedAndTheBoardStays) {
   const std::string two = R"(<tile posx="0" posy="0" level="0" type="1"/><tile posx="2" posy="0" level="0" type="1"/>)";
   struct Case { const char* what; std::string text; } cases[] = {
@@ -112,12 +134,12 @@ TEST(LevelFile, DamagedFilesAreRefusedAndTheBoardStays) {
       {"fixed without face", R"(<tiles><tile posx="0" posy="0" level="0" type="-1" fixed=""/><tile posx="2" posy="0" level="0" type="1"/></tiles>)"},
       {"negative layer", R"(<tiles><tile posx="0" posy="0" level="-1" type="1"/><tile posx="2" posy="0" level="0" type="1"/></tiles>)"},
       {"huge layer", R"(<tiles><tile posx="0" posy="0" level="100000" type="1"/><tile posx="2" posy="0" level="0" type="1"/></tiles>)"},
-      {"place not a number", R"(<tiles><tile posx="nan" posy="0" level="0" type="1"/><tile posx="2" posy="0" level="0" type="1"/></tiles>)"},
+      {"place beyond a double", R"(<tiles><tile posx="1e400" posy="0" level="0" type="1"/><tile posx="2" posy="0" level="0" type="1"/></tiles>)"},
       {"place far away", R"(<tiles><tile posx="1e30" posy="0" level="0" type="1"/><tile posx="2" posy="0" level="0" type="1"/></tiles>)"},
       {"more specials asked than marked", R"(<tiles specsTotal="2"><tile posx="0" posy="0" level="0" type="1" isspecial=""/><tile posx="2" posy="0" level="0" type="1"/></tiles>)"},
       {"negative specials", "<tiles specsTotal=\"-1\">" + two + "</tiles>"},
       {"negative distance", "<tiles tilesDistance=\"-5\">" + two + "</tiles>"},
-      {"task value not a number", "<tiles>" + two + R"(</tiles><extratask1 type="time" val="inf"/>)"},
+      {"task value beyond a double", "<tiles>" + two + R"(</tiles><extratask1 type="time" val="-1e999"/>)"},
   };
   LevelBoard b;
   ASSERT_TRUE(b.load("<tiles>" + two + "</tiles>", "pk4lv1.xml"));
@@ -166,6 +188,30 @@ TEST(LevelFile, SavedBoardReadsBackTheSame) {
   EXPECT_EQ(again.board.GetSuits(), b.board.GetSuits());
   EXPECT_EQ(again.board.GetTaskValue(0), 170);
   EXPECT_EQ(again.board.GetTaskValue(1), 7);
+}
+
+TEST(LevelFile, PlacesAreWrittenAsTheirDistanceFromTheOriginInHalfTiles) {
+  // 60 x 80 tiles on a 10 x 6 grid: origin (216, 107), half tile 30 x 40. A tile at (240, 120) is 24 / 30
+  // and 13 / 40 half tiles from it.
+  GeometryScope geometry{60, 80, 0, 0, 6, 10};
+  MAHJONG_LAYOUT board("", nullptr, false, nullptr, nullptr);
+  ASSERT_TRUE(board.GetOrigin() == QEL::QS_VECTOR2(216, 107));
+  pugi::xml_document level;
+  level.load_string(R"(<tiles><tile posx="0.8" posy="0.325" level="0" type="1"/>)"
+                    R"(<tile posx="4" posy="2" level="0" type="1"/></tiles>)");
+  ASSERT_TRUE(board.LoadFromDocument(level, "pk1lv1.xml"));
+  ASSERT_NE(fTileAt(board, 240, 120), nullptr);
+  qel_test::TempDir dir;
+  const std::string path = (dir.path() / "pk1lv1.xml").string();
+  ASSERT_TRUE(board.SaveToXML(path));
+  pugi::xml_document saved;
+  ASSERT_TRUE(saved.load_file(path.c_str()));
+  std::vector<std::pair<std::string, std::string>> places;
+  for (pugi::xml_node tile : saved.child("tiles").children("tile"))
+    places.emplace_back(tile.attribute("posx").value(), tile.attribute("posy").value());
+  std::sort(places.begin(), places.end());
+  const std::vector<std::pair<std::string, std::string>> expected = {{"0.8", "0.325"}, {"4", "2"}};
+  EXPECT_EQ(places, expected);
 }
 
 }  // namespace

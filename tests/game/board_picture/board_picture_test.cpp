@@ -33,12 +33,12 @@ TEST(BoardPicture, RealLevelInPlay) {
   _show_level_time = 0.6f;
   _hide_level_time = 0.5f;
 
-  pugi::xml_document* fontDoc = game.game()->fResGetXmlDocument("regular.fnt");
+  pugi::xml_document* fontDoc = game.game()->fResGetXmlDocument("bold.fnt");
   ASSERT_NE(fontDoc, nullptr);
-  QEL::QC_FONT font(fontDoc->child("font"), game.game()->fResGetImage("regular_0.png"), 600);
-  // Set up as the game sets up its regular font.
-  font.fSetVerticalCenterDivisor(3.0f);
-  font.fSetLetterSpacing(-8);
+  QEL::QC_FONT font(fontDoc->child("font"), game.game()->fResGetImage("bold_stroke_0.png"), 600);
+  // Set up as the game sets up the bold-stroke font it draws the board and the HUD with.
+  font.fSetVerticalCenterDivisor(2.0f);
+  font.fSetLetterSpacing(-3);
   font.fSetHotSpot(QEL::QETEC::CENTER);
   QEL::QC_SPRITE room(game.game()->fResGetImage("Lotus_room.jpg"));
   room.fSetSize(1024, 768);

@@ -2,12 +2,15 @@
 // case builds it in a child process of its own.
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cmath>
 #include <filesystem>
 #include <string>
 
 #include "framework/SERVICE/QGAME.h"
 #include "framework/SERVICE/QRESOURCES.h"
 #include "game/MAHJONG_CONSTS.h"
+#include "game/MAHJONG_NUMBERS.h"
 #include "platform/QFILESYS.h"
 #include "support/game/game_harness.h"
 
@@ -209,6 +212,33 @@ TEST(Configuration, ProfileFolderStaysInsideTheApplicationDataFolder) {
           EXPECT_EQ(consts.GetProfileFolder(), std::string(std::getenv("XDG_DATA_HOME")) + "/" + c.folder);
         });
   }
+}
+
+// The two kinds of number every game file holds; each file's clamp is its reader's (configuration,
+// profile, level file) and is tested there.
+TEST(Numbers, IntegersAndDecimalNumbersReadTheSameInEveryFile) {
+  const struct {
+    const char* text;
+    int integer;
+    double decimal;
+  } cases[] = {{"12abc", 12, 12},      {"0x1A", 0, 0},          {"0x10", 0, 0},      {" \t\n-7.9e1z", -7, -79},
+               {"+3", 3, 3},           {".5", 0, 0.5},          {"5.", 5, 5},        {"1e3x", 1, 1000},
+               {"inf", 0, 0},          {"nan", 0, 0},           {"", 0, 0},          {"- 5", 0, 0},
+               {"+-5", 0, 0},          {"1,5", 1, 1},           {"2.5e", 2, 2.5},    {"-0", 0, 0},
+               {"99999999999", 2147483647, 99999999999.0},       {"-99999999999", -2147483647 - 1, -99999999999.0}};
+  // A locale whose decimal point is a comma, where the machine has one, changes nothing.
+  const std::string kept = std::setlocale(LC_NUMERIC, nullptr);
+  std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+  for (const auto& c : cases) {
+    EXPECT_EQ(fLeadingInt(c.text), c.integer) << c.text;
+    EXPECT_EQ(fLeadingDecimal(c.text), c.decimal) << c.text;
+    EXPECT_EQ(fLeadingDecimalFloat(c.text), static_cast<float>(c.decimal)) << c.text;
+  }
+  std::setlocale(LC_NUMERIC, kept.c_str());
+  EXPECT_EQ(fLeadingDecimal("1e400"), HUGE_VAL) << "beyond a double: the caller clamps";
+  EXPECT_EQ(fLeadingDecimalFloat("-1e39"), -HUGE_VALF);
+  EXPECT_EQ(fLeadingInteger("4294967296", 0, 4294967295), 4294967295);
+  EXPECT_EQ(fLeadingInteger("-1", 0, 4294967295), 0);
 }
 
 TEST(Configuration, NumbersAndFlagsReadAsTheFilesMeanThem) {

@@ -422,6 +422,41 @@ TEST_F(Editor, LoadReadsTheFileFromDiskAndRefusesWhatItCannotRead) {
   EXPECT_EQ(board().GetTiles().size(), 2u) << "the board stays as it was";
 }
 
+TEST_F(Editor, ALoadKeepsTheLayerBeingEditedWhenTheFileIsLower) {
+  fs::create_directories(levels());
+  // Files whose top layer is the number in their name; "none" holds no tile.
+  for (int top = 0; top <= 3; ++top) {
+    std::ofstream file(levels() / ("top" + std::to_string(top) + ".xml"));
+    file << "<tiles>";
+    for (int layer = 0; layer <= top; ++layer)
+      file << R"(<tile posx="20" posy="2" type="42" level=")" << layer << R"("/>)";
+    file << "</tiles>";
+  }
+  std::ofstream(levels() / "none.xml") << "<tiles/>";
+  game.moveTo(1000, 10);  // off the grid and the panel
+  // (file, layer-down presses before the load) -> current and highest layer after it.
+  const struct {
+    const char* file;
+    int down;
+    int current, highest;
+  } steps[] = {
+      {"top2", 0, 2, 2},  // from 0: the file's top
+      {"top1", 0, 2, 2},  // the file is lower: the layer stays
+      {"top3", 0, 3, 3},
+      {"top2", 2, 2, 2},  // at layer 1 of 3: the file's top, below the old highest
+      {"top0", 1, 1, 1},  // at layer 1: it stays, and the highest with it
+      {"none", 1, 0, 1},  // no tile: both as they were
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.file);
+    for (int n = 0; n < s.down; ++n) game.pressKey(QEL::QVK_SUBTRACT);
+    panel().level_name->fSetText(s.file);
+    ASSERT_TRUE(board().EditorLoad());
+    EXPECT_EQ(board().GetEditorLayer(), s.current);
+    EXPECT_EQ(board().GetHighestLayer(), s.highest);
+  }
+}
+
 TEST_F(Editor, SavedPlacesLoadBackExactly) {
   // With the origin's y 19, a place 13 rows down is 12.40625 half tiles: seven digits.
   fs::create_directories(levels());

@@ -77,7 +77,8 @@ inline std::vector<std::pair<std::string, std::string>> levelTexts(
       {"task_moves", "Moves %s"},      {"task_time", "Time %s"},        {"level_end", "Level done"},
       {"endlvl_best_score", "Best"},   {"endlvl_current_score", "Now"}, {"endlvl_score", "%i points"},
       {"level_fail", "No moves left"}, {"no_moves_but_bonus", "Shuffle?"}, {"want2quit", "Leave?"},
-      {"restartlevel", "Restart?"},    {"skiptutorial", "Skip the tutorial?"}};
+      {"restartlevel", "Restart?"},    {"skiptutorial", "Skip the tutorial?"},
+      {"pleaseclickanywhere", "Click anywhere"}};
   for (int n = 1; n <= 10; ++n) rows.emplace_back("tut" + std::to_string(n), "Message " + std::to_string(n));
   for (auto& row : rows)
     for (const auto& [key, text] : changed)

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "game/MAHJONG_CONSTS.h"
 #include "game/MAHJONG_GAME_MANAGER.h"
 #include "game/PLAYER_PROFILE.h"
 #include "game/levelplay/levelplay_fixture.h"
@@ -47,6 +48,20 @@ TEST(LEVEL_PANELS, TheStartAndEndPanelsOfTheFirstLevel) {
   EXPECT_GT(dark(start, static_cast<int>(panel.x) - 120, static_cast<int>(panel.y) - 50, 240, 120), 300)
       << "the goal lines";
   ASSERT_TRUE(player.startPlay());
+  // A pair taken: its points rise beside the flying tiles, over the board and under the HUD.
+  ASSERT_TRUE(player.act());
+  game.step(8);
+  const PICTURE play = game.capture(output("level_in_play.png"));
+  EXPECT_EQ(play.width, 1024);
+  // The special tiles shown alone (a developer key), with the prompt to click anywhere.
+  MAHJONG_CONSTS::GetInstance()->cheating = true;
+  game.pressKey('S');
+  ASSERT_TRUE(game.runUntil([&] { return m->board->GetRevealShown() && !m->board->GetRevealRunning(); }, 400));
+  const PICTURE preview = game.capture(output("special_tiles_preview.png"));
+  EXPECT_GT(dark(preview, 512 - 150, 718 - 15, 300, 30), 100) << "the prompt";
+  game.click(900, 100);
+  ASSERT_TRUE(game.runUntil([&] { return !m->board->GetRevealShown() && !m->board->GetRevealRunning(); }, 400));
+  MAHJONG_CONSTS::GetInstance()->cheating = false;
   ASSERT_TRUE(player.playUntil([&] { return m->game_state == GAME_STATE_END_LEVEL; }, 80));
   ASSERT_TRUE(game.runUntil([&] { return !m->panel_slide.isActive(); }, 400));
   // Both tasks of the first level are met when it is played straight through: three stars.

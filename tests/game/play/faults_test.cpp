@@ -184,6 +184,32 @@ TEST(Balance, MissingMultiplierStepNeitherDividesByZeroNorStopsTheClimb) {
   EXPECT_EQ(hud.MultiplierGet(), 3);
 }
 
+TEST(Show, ItsEndPutsEveryTileAtItsBoardPlaceTilesInFlightToo) {
+  SettingsScope settings;
+  GameHarness game;
+  fWritePlayData(game, fLevel({{6, 4, 0, 0}, {6, 4, 1, 1}, {22, 4, 0, 1}, {10, 4, 0, 0}, {14, 4, 0, 9, true},
+                               {18, 4, 0, 9, true}}));
+  game.start();
+  PlayLevel level(game);
+  MAHJONG_LAYOUT& board = *level.board;
+  board.StartShowLevel();
+  // Removed while the show runs: it flies from where it was taken, and the flight has moved it on.
+  MAHJONG_CHIP* flying = level.tileAt(fPlace(22, 4));
+  ASSERT_NE(flying, nullptr);
+  flying->StartKillTile();
+  flying->SetFlightPos({500, -50});
+  const QEL::QS_VECTOR2 start = flying->GetBoardPlace();
+  EXPECT_EQ(start.y, fPlace(22, 4).y - 768) << "taken one screen up";
+  QEL::sfDt = 0.01f;
+  for (int n = 0; n < 1000 && board.GetIsShowRunning(); ++n) board.UpdateShowRobot();
+  ASSERT_FALSE(board.GetIsShowRunning());
+  for (const MAHJONG_CHIP* t : board.GetTiles()) {
+    EXPECT_EQ(t->GetPos().x, t->GetBoardPlace().x) << t->GetIsDying();
+    EXPECT_EQ(t->GetPos().y, t->GetBoardPlace().y) << t->GetIsDying();
+  }
+  EXPECT_EQ(flying->GetPos().x, fPlace(22, 4).x);
+}
+
 TEST(Show, LayersSlideInOneAfterAnotherAndAClickSpeedsUpTheLaterOnes) {
   SettingsScope settings;
   _show_level_time = 0.4f;

@@ -70,6 +70,23 @@ TEST(Scoring, MultiplierClimbsOneStepPerPairAndTheBarFollows) {
   EXPECT_EQ(moves->colour, MAHJONG_CONSTS::GetInstance()->color_score);
 }
 
+TEST(Scoring, BalanceNumbersAreLeadingDecimalIntegers) {
+  SettingsScope settings;
+  GameHarness game;
+  fWritePlayData(game, fTwelve());
+  game.write("balance.xml", R"(<multiplier multi_bonus="1" multi_pair="2" multi_incr_ap="0x1A" multi_time_decr="20"/>)"
+                            R"(<packs><pack id="1" score_one="3" score_pair=" 12.9e1" score_end_level="0x10"/></packs>)");
+  game.start();
+  PlayLevel level(game);
+  EXPECT_EQ(level.board->GetMultiplierStep(), 0) << "\"0x1A\" is 0";
+  EXPECT_EQ(level.board->GetEndLevelScore(), 0);
+  auto [a, b] = fPairNumber(level, 0);
+  ASSERT_TRUE(a && b);
+  level.clickPair(a, b);
+  EXPECT_EQ(level.board->GetHud()->ScoreGet(), 12);
+  EXPECT_EQ(level.board->GetHud()->MultiplierGet(), 2) << "a step of 0: every pair raises the multiplier";
+}
+
 TEST(Scoring, SpecialPairsAndMixedPairs) {
   SettingsScope settings;
   GameHarness game;

@@ -149,7 +149,7 @@ void GameHarness::sListen() {
   g_current = this;
   MAHJONG_SOUNDS::OnPlay = [this](const std::string& name) { m_sounds.push_back(name); };
   QC_FONT::_textDrawn = [this](const QC_FONT& font, float x, float y, const std::string& text) {
-    m_drawing.push_back({text, x, y, font.fGetColor(), static_cast<int>(font.fGetHotSpot())});
+    m_drawing.push_back({text, x, y, font.fGetColor(), static_cast<int>(font.fGetHotSpot()), &font});
   };
 }
 

@@ -39,13 +39,14 @@ class MAHJONG_GAME_MANAGER;
 namespace game_test {
 
 // One text a font drew: its pen position (relative to the transform when drawn inside one), the
-// font's colour and alignment then.
+// font's colour and alignment then, and the font.
 struct DRAWN_TEXT {
   std::string text;
   float x = 0;
   float y = 0;
   uint32_t colour = 0;
   int hotSpot = 0;
+  const QEL::QC_FONT* font = nullptr;
 };
 
 struct HARNESS_OPTIONS {
