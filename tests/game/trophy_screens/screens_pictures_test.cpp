@@ -13,6 +13,7 @@
 #include "game/MAHJONG_GAME_MANAGER.h"
 #include "game/PLAYER_PROFILE.h"
 #include "game/TROPHY.h"
+#include "platform/QVKEYS.h"
 #include "support/game/game_harness.h"
 
 using game_test::GameHarness;
@@ -73,6 +74,16 @@ TEST_F(ScreensPictures, TrophiesScreenAndTrophyBox) {
   EXPECT_GT(varied(first, 480, 30, 200, 40), 50) << "the title";
   EXPECT_GT(varied(first, 380, 170, 60, 70), 200) << "trophy 2 on the top shelf";
   EXPECT_GT(varied(first, 500, 720, 150, 25), 30) << "the page caption";
+
+  // The options panel over the shelves: the darkened screen behind it keeps the right column's texts
+  // and their shelf together.
+  m->fEventShowOptions();
+  game.step(40);
+  const PICTURE options = game.capture(output("trophies_options.png"));
+  EXPECT_GT(varied(options, 820, 100, 180, 90), 200) << "the right column's title and description, dimmed";
+  game.pressKey(QEL::QVK_RETURN);
+  game.step(40);
+  ASSERT_FALSE(m->options_open);
 
   const QEL::QS_VECTOR2 arrow = m->page_arrow->fGetPos();
   game.click(static_cast<int>(arrow.x), static_cast<int>(arrow.y));
