@@ -21,13 +21,7 @@ std::filesystem::path output(const std::string& name) {
 
 // Pixels in the rectangle as dark as the panels' text colour (the paper is light).
 int dark(const PICTURE& picture, int left, int top, int width, int height) {
-  int count = 0;
-  for (int y = top; y < top + height; ++y)
-    for (int x = left; x < left + width; ++x) {
-      const uint32_t c = picture.at(x, y);
-      count += ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 250;
-    }
-  return count;
+  return picture.darkerThan(250, left, top, width, height);
 }
 
 // The program loaded, its player past the tutorial.

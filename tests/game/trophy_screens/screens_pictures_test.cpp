@@ -33,17 +33,6 @@ int varied(const PICTURE& picture, int left, int top, int width, int height) {
   return count;
 }
 
-// Pixels in the rectangle darker than the paper of the wall's panels.
-int dark(const PICTURE& picture, int left, int top, int width, int height) {
-  int count = 0;
-  for (int y = top; y < top + height; ++y)
-    for (int x = left; x < left + width; ++x) {
-      const uint32_t c = picture.at(x, y);
-      count += ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 330;
-    }
-  return count;
-}
-
 class ScreensPictures : public ::testing::Test {
  public:
   void SetUp() override {
@@ -95,7 +84,7 @@ TEST_F(ScreensPictures, TrophiesScreenAndTrophyBox) {
   // Past the cards of the right column, whose texts stand beside the options panel when it is opened
   // over this page, the shelves go on.
   for (const int y : {768 - 110, 768 - 310, 768 - 510})
-    EXPECT_EQ(dark(second, 780, y + 6, 120, 1), 120) << "the shelf's front board at y " << y;
+    EXPECT_EQ(second.darkerThan(330, 780, y + 6, 120, 1), 120) << "the shelf's front board at y " << y;
 
   m->fEventShowOptions();
   game.step(40);
