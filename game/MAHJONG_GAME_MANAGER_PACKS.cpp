@@ -419,8 +419,9 @@ void MAHJONG_GAME_MANAGER::RenderPack() {
   if (room_shade) room_shade->fRender();
   if (screen_mask) screen_mask->fRender();
   if (level_page_arrow) level_page_arrow->fRender();
+  // In the light score colour, not the dark text colour: the caption stands on the shaded room.
   if (regular_font) {
-    regular_font->fSetColor(config->color_text);
+    regular_font->fSetColor(config->color_score);
     regular_font->fSetHotSpot(QETEC::CENTER);
   }
   menus::DrawText(regular_font, static_cast<float>(size.x / 2 + 65), static_cast<float>(size.y - 37),

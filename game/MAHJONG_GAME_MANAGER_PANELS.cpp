@@ -425,6 +425,8 @@ void MAHJONG_GAME_MANAGER::RenderEndLevelScreen() {
     y += 20;
     regular_font->Render(x, y, FormatText(endlvl_score, current_score).c_str());
   }
+  // Centred on their nodes: the packs screen leaves the sprite anchored at its right edge.
+  if (star_sprite) star_sprite->fCalculateHotSpot(QETEC::CENTER, 0, 0);
   for (int n = 0; n < 3; ++n) {
     const QS_TRANSFORM3* node = star_nodes[n];
     if (!shown[n] || !star_sprite || !node) continue;

@@ -170,26 +170,38 @@ def title_screen():
 
 
 def screen_back():
-    """The packs and trophies screen: a warm lacquered wall with carved lattice panels."""
+    """The packs and trophies screen: a warm lacquered wall with two paper panels. The trophy cards write
+    their titles and descriptions on the paper, 505 to 690 and 831 to 1010 across on the first page and
+    60 further left on the second: the paper is plain there, and the one gap between the panels falls
+    between the two columns of text. The carved lattice keeps to a frieze above and below. The paper
+    label at the foot carries the page caption, which is written in the dark text colour."""
     L = canvas()
     wood = A.wood(L, hexc("#6a3418"), hexc("#2e140a"), 71, vertical=True, rings=40)
     L.paint(np.ones((L.H, L.W), np.float32), wood)
     xs, ys = A.grid(L)
-    for x0, x1 in ((250, 500), (520, 770), (790, 1010)):
+    for x0, x1 in ((250, 712), (730, 1018)):
         frame = L.mask().rect(x0, 40, x1, 728, r=10).get()
         inner = L.mask().rect(x0 + 14, 54, x1 - 14, 714, r=6).get()
         L.paint(frame, A.lacquer(L, frame, hexc("#4a1a0c"), relief=4))
         L.paint(inner, A.paper(L, hexc("#e8c98e"), 72, 0.08))
         lat = L.mask()
-        for y in range(54, 714, 36):
-            lat.rect(x0 + 14, y, x1 - 14, y + 4)
-        for x in range(x0 + 14, x1 - 14, 36):
-            lat.rect(x, 54, x + 4, 714)
+        # (top, bottom, the rail on the side facing the paper)
+        for y0, y1, rail in ((54, 94, 90), (686, 714, 686)):
+            for y in range(y0, y1, 14):
+                lat.rect(x0 + 14, y, x1 - 14, y + 3)
+            for x in range(x0 + 14, x1 - 14, 36):
+                lat.rect(x, y0, x + 3, y1)
+            lat.rect(x0 + 14, rail, x1 - 14, rail + 4)
         L.paint(lat.get() * inner, hexc("#3a160a"), 0.85)
         edge = frame - A.erode(frame, 2 * L.ss)
         L.paint(np.clip(edge, 0, 1), PAL["gold"], 0.7)
     glow = np.exp(-(((xs - 620) / 420) ** 2 + ((ys - 330) / 330) ** 2))
     L.paint(glow, hexc("#ffcf80"), 0.35)
+    label = L.mask().rect(497, 713, 657, 750, r=8).get()
+    A.drop_shadow(L, label, 0, 3, 4, 0.6)
+    L.paint(label, A.paper(L, hexc("#f3e0b4"), 73, 0.05))
+    rim = label - A.erode(label, 2 * L.ss)
+    L.paint(np.clip(rim, 0, 1), PAL["gold"], 0.9)
     return L
 
 
@@ -246,6 +258,19 @@ PAPER_COL = hexc("#f3e4c4")
 INK = hexc("#2a140c")
 
 
+def turned_rect(cx, cy, w, h, angle, r=12, steps=6):
+    """The corners of a w x h rectangle with rounded corners of radius r, centred on (cx, cy) and turned
+    by `angle` radians (negative: counter-clockwise on the screen, whose y grows downwards)."""
+    pts = []
+    for qx, qy, start in ((1, 1, 0.0), (-1, 1, 0.5), (-1, -1, 1.0), (1, -1, 1.5)):
+        ox, oy = qx * (w / 2 - r), qy * (h / 2 - r)
+        for k in range(steps + 1):
+            a = math.pi * (start + 0.5 * k / steps)
+            pts.append((ox + r * math.cos(a), oy + r * math.sin(a)))
+    c, s = math.cos(angle), math.sin(angle)
+    return [(cx + x * c - y * s, cy + x * s + y * c) for x, y in pts]
+
+
 def comic_panel(w, h, seed, draw, border=8):
     """A panel on warm paper: paper margin, an inked frame, the picture inside."""
     L = A.Layer(w, h, SS, fill=(0, 0, 0, 1))
@@ -294,8 +319,9 @@ def comic2(L):
     L.paint(L.mask().line([(w * 0.33, h - 125), (w * 0.5, h - 140), (tx - 18, ty + 6)], 13).get(), INK)
     L.paint(L.mask().line([(w * 0.13, h + 10), (w * 0.11, h - 220)], 6).get(), INK)
     S.jade_tile(L, tx, ty - 10, 60)
-    # Where the game draws the greeting: four short lines, tilted, their first one some 215 pixels down.
-    band = L.mask().rect(22, 160, w - 22, 336, r=14).get()
+    # Where the game draws the greeting: four short lines turned by -0.235 radians about their middle,
+    # which stands at (153, 258) here. The card is turned with them.
+    band = L.mask().poly(turned_rect(153, 258, 272, 158, -0.235)).get()
     A.drop_shadow(L, band, 0, 4, 5, 0.5)
     L.paint(band, A.paper(L, hexc("#fbf0d6"), 83, 0.05), 0.95)
     edge = band - A.erode(band, 1.5 * L.ss)

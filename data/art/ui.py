@@ -106,7 +106,9 @@ def corner_ornament(p, x, y, sx, sy, s):
     p.ring(x + sx * s * 0.42, y + sy * s * 0.42, s * 0.2, s * 0.1)
 
 
-def panel(w, h, frame=16, seed=1, title_band=False, m=8):
+def panel(w, h, frame=16, seed=1, title_band=False, m=8, bare_corners=()):
+    """A framed paper panel; a corner named in `bare_corners` ("bottom_left", ...) has no ornament, for a
+    button that the game seats on it."""
     layer = A.Layer(w, h, 1.5)
     x0, y0, x1, y1 = m, m, w - m, h - m
     outer = layer.mask().rect(x0, y0, x1, y1, r=14).get()
@@ -125,9 +127,11 @@ def panel(w, h, frame=16, seed=1, title_band=False, m=8):
     layer.paint(inner_shadow, (0.25, 0.12, 0.03, 1), 0.45)
     orn = layer.mask()
     s = min(40, min(w, h) * 0.16)
-    for cx, cy, sx, sy in ((x0 + frame, y0 + frame, 1, 1), (x1 - frame, y0 + frame, -1, 1),
-                           (x0 + frame, y1 - frame, 1, -1), (x1 - frame, y1 - frame, -1, -1)):
-        corner_ornament(orn, cx, cy, sx, sy, s)
+    corners = {"top_left": (x0 + frame, y0 + frame, 1, 1), "top_right": (x1 - frame, y0 + frame, -1, 1),
+               "bottom_left": (x0 + frame, y1 - frame, 1, -1), "bottom_right": (x1 - frame, y1 - frame, -1, -1)}
+    for name, (cx, cy, sx, sy) in corners.items():
+        if name not in bare_corners:
+            corner_ornament(orn, cx, cy, sx, sy, s)
     om = orn.get() * inner
     layer.paint(om, A.gold(layer, om, relief=1.0), 0.85)
     if title_band:
@@ -175,9 +179,11 @@ def jobs(res_dir, stage):
     add("Message_back.png", lambda: panel(440, 320, seed=4))
     add("ChangePlayerScreenTitle_back.png", lambda: panel(520, 600, seed=5))
     add("ChangePlayerScreenTitle_select.png", lambda: select_bar(461, 50))
+    # Also the name box's typing field: a wider picture loses typed letters there.
     add("PackName_button.png", lambda: plate(250, 46, "ink"))
     add("OptionsPanel_back.png", lambda: panel(520, 600, seed=6))
-    add("Credits_back.png", lambda: panel(900, 660, seed=7, frame=18))
+    # The credits page's OK button sits on the bottom-left corner.
+    add("Credits_back.png", lambda: panel(900, 660, seed=7, frame=18, bare_corners=("bottom_left",)))
     add("FinishPanel_back.png", lambda: panel(500, 370, seed=8))
 
     # side panel: captions are drawn by the game right of the icon
@@ -208,8 +214,9 @@ def jobs(res_dir, stage):
     add("Pack_button_glow.png", lambda: glow_rect(372, 238, 18, GLOW, inset=6))
     add("Levels_button_glow.png", lambda: glow_rect(224, 164, 12, GLOW, inset=6))
     add("star_active_passive.png", stars)
-    for name, fn in (("Time_icon.png", time_icon), ("Step_icon.png", step_icon),
-                     ("Special_icon.png", special_icon), ("Money_icon.png", money_icon)):
+    # The hourglass keeps clear of the end-level panel's time line, the widest of its result lines.
+    add("Time_icon.png", lambda: time_icon(40, left=0.12))
+    for name, fn in (("Step_icon.png", step_icon), ("Special_icon.png", special_icon), ("Money_icon.png", money_icon)):
         add(name, lambda f=fn: f(40))
 
     # page arrows, next, options
@@ -388,10 +395,13 @@ def side_up_layer():
 
 
 def exp_box():
-    w, h = 212, 76
+    """Rank name above, the bar's track below; the box is drawn centred 23 pixels above the bar, whose
+    count is written over it, so the track lies 23 pixels below the centre and the box reaches below the
+    count."""
+    w, h = 212, 92
     layer = A.Layer(w, h, SS)
     body(layer, 3, 3, w - 3, h - 3, 16, "ink", 0)
-    track = layer.mask().rect(18, 42, w - 18, 60, r=8).get()
+    track = layer.mask().rect(16, h / 2 + 23 - 11, w - 16, h / 2 + 23 + 11, r=9).get()
     layer.paint(track, A.lacquer(layer, track, hexc("#150b06"), relief=-1.5))
     return layer.to_image()
 
@@ -426,7 +436,8 @@ def coin_at(layer, cx, cy, r):
 
 
 def exp_plate():
-    w, h = 190, 46
+    """The rank's plate under a locked pack: the game centres the rank 100 pixels from its left end."""
+    w, h = 200, 46
     frames = []
     for style in ("jade", "lacquer"):
         layer = A.Layer(w, h, SS)
@@ -485,17 +496,19 @@ def symbol(d, draw, paint, shadow=0.5):
     return layer
 
 
-def time_icon(d):
+def time_icon(d, left=0.0):
+    """An hourglass, `left` of the picture's width left of its middle."""
+    x, c = d / 2 - d * left, d / 2
+
     def paint(layer, m):
         layer.paint(m, A.gold(layer, m, relief=1.2))
-        c = d / 2
-        glass = layer.mask().poly([(c - d * 0.18, c - d * 0.26), (c + d * 0.18, c - d * 0.26), (c + d * 0.03, c),
-                                   (c + d * 0.18, c + d * 0.26), (c - d * 0.18, c + d * 0.26), (c - d * 0.03, c)]).get()
+        glass = layer.mask().poly([(x - d * 0.18, c - d * 0.26), (x + d * 0.18, c - d * 0.26), (x + d * 0.03, c),
+                                   (x + d * 0.18, c + d * 0.26), (x - d * 0.18, c + d * 0.26), (x - d * 0.03, c)]).get()
         layer.paint(glass, hexc("#dff2ea"), 0.95)
         sand = layer.mask()
-        I.hourglass_sand(sand, c, c, d * 0.95)
+        I.hourglass_sand(sand, x, c, d * 0.95)
         layer.paint(sand.get() * glass, hexc("#d9862a"))
-    return symbol(d, lambda p: I.hourglass(p, d / 2, d / 2, d * 0.95), paint).to_image()
+    return symbol(d, lambda p: I.hourglass(p, x, c, d * 0.95), paint).to_image()
 
 
 def step_icon(d):
@@ -514,8 +527,15 @@ def special_icon(d):
 
 
 def money_icon(d):
+    """A holed coin whose hole and rim groove are cut out: tinted to one colour, as the goal lines tint it,
+    it still reads as a coin."""
     layer = A.Layer(d, d, SS)
-    coin_at(layer, d / 2, d / 2, d * 0.42)
+    c, r = d / 2, d * 0.42
+    coin = layer.mask().ellipse(c, c, r).get()
+    cut = layer.mask().ring(c, c, r * 0.8, r * 0.7).rect(c - r * 0.28, c - r * 0.28, c + r * 0.28, c + r * 0.28).get()
+    m = np.clip(coin - cut, 0, 1)
+    A.drop_shadow(layer, m, 0, 1, 1, 0.5)
+    layer.paint(m, A.gold(layer, m, relief=r * 0.25))
     return layer.to_image()
 
 
@@ -674,8 +694,9 @@ def ring_sheet(d, r_in, r_out, fill_col, back_col, back=False):
         edges = layer.mask().ring(d / 2, d / 2, r_out + 1.2, r_out - 0.2).ring(d / 2, d / 2, r_in + 0.2, r_in - 1.2)
         layer.paint(edges.get(), A.gold(layer, edges.get(), relief=0.6))
         if back:
+            # Light enough for the help page's dark "x3"; the in-game panel shows it over the dark room.
             centre = layer.mask().ellipse(d / 2, d / 2, r_in - 1.2).get()
-            layer.paint(centre, hexc("#1a100a", 0.85))
+            layer.paint(centre, hexc("#1a100a", 0.2))
         cells.append(layer.to_image())
     return A.sheet(cells, 5, 7)
 

@@ -22,24 +22,27 @@ std::filesystem::path output(const std::string& name) {
 
 // Pixels in the rectangle as dark as the panels' text colour (the paper is light).
 int dark(const PICTURE& picture, int left, int top, int width, int height) {
-  int count = 0;
-  for (int y = top; y < top + height; ++y)
-    for (int x = left; x < left + width; ++x) {
-      const uint32_t c = picture.at(x, y);
-      count += ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 250;
-    }
-  return count;
+  return picture.darkerThan(250, left, top, width, height);
 }
 
-TEST(LEVEL_PANELS, TheStartAndEndPanelsOfTheFirstLevel) {
+// The program loaded, its player past the tutorial.
+class LEVEL_PANELS : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!game.usesRealData()) GTEST_SKIP() << "no data set in this build";
+    game.startGame();
+    ASSERT_TRUE(game.runUntilLoaded(400));
+    m = game.manager();
+    ASSERT_NE(m->profile, nullptr);
+    m->profile->tutorial_show = false;
+  }
+
   GameHarness game{{.realData = true, .stepMs = 20, .openGl = true}};
-  if (!game.usesRealData()) GTEST_SKIP() << "no data set in this build";
-  game.startGame();
-  ASSERT_TRUE(game.runUntilLoaded(400));
-  MAHJONG_GAME_MANAGER* m = game.manager();
-  ASSERT_NE(m->profile, nullptr);
-  m->profile->tutorial_show = false;
-  LevelPlayer player(game);
+  LevelPlayer player{game};
+  MAHJONG_GAME_MANAGER* m = nullptr;
+};
+
+TEST_F(LEVEL_PANELS, TheStartAndEndPanelsOfTheFirstLevel) {
   ASSERT_TRUE(player.toLevelButtons());
   ASSERT_TRUE(player.openLevel(1));
   const PICTURE start = game.capture(output("start_level_panel.png"));
@@ -62,14 +65,37 @@ TEST(LEVEL_PANELS, TheStartAndEndPanelsOfTheFirstLevel) {
   game.click(900, 100);
   ASSERT_TRUE(game.runUntil([&] { return !m->board->GetRevealShown() && !m->board->GetRevealRunning(); }, 400));
   MAHJONG_CONSTS::GetInstance()->cheating = false;
+  // Ten minutes gone on a four-minute limit: the widest result line, "10:0x / 04:00".
+  m->board->SetElapsed(600);
   ASSERT_TRUE(player.playUntil([&] { return m->game_state == GAME_STATE_END_LEVEL; }, 80));
   ASSERT_TRUE(game.runUntil([&] { return !m->panel_slide.isActive(); }, 400));
-  // Both tasks of the first level are met when it is played straight through: three stars.
-  ASSERT_TRUE(game.runUntil([&] { return m->stars_reached == 3; }, 400));
-  game.step(20);
+  // A trophy won on the way is confirmed first: its box stands over the panel.
+  if (m->trophy_box && m->trophy_box->fIsShowOK()) {
+    game.pressKey(QEL::QVK_RETURN);
+    ASSERT_TRUE(game.runUntil([&] { return !m->trophy_box->fIsShowOK(); }, 400));
+  }
+  // Played straight through, the moves task is met and the time task is not: two stars.
+  ASSERT_TRUE(game.runUntil([&] { return m->stars_reached == 2; }, 400));
+  game.step(40);
+  ASSERT_EQ(m->stars_reached, 2);
   const PICTURE end = game.capture(output("end_level_panel.png"));
   EXPECT_GT(dark(end, 512 - 60, 384 + 20, 120, 110), 100) << "the best and current scores";
   EXPECT_GT(dark(end, 512 - 60, 384 - 160, 120, 110), 300) << "the result lines";
+}
+
+// Level 2 asks for coins: the money goal's line with its coin.
+TEST_F(LEVEL_PANELS, TheStartPanelOfALevelWithAMoneyGoal) {
+  m->profile->levels[0][0] = 3;
+  ASSERT_TRUE(player.toLevelButtons());
+  ASSERT_TRUE(player.openLevel(2));
+  const PICTURE start = game.capture(output("start_level_panel_money.png"));
+  // The money line comes first ("120" sorts before "8"); its coin, tinted in the text colour, keeps its
+  // hole open: the paper shows in its middle, dark metal beside it.
+  const QEL::QS_VECTOR2 panel = m->start_panel_back->fGetPos();
+  const int x = static_cast<int>(panel.x - 3) - 165;
+  const int y = static_cast<int>(panel.y - m->start_panel_back->fGetHeight() / 3) + 89 + 45;
+  EXPECT_EQ(dark(start, x - 1, y - 1, 3, 3), 0) << "the coin's hole";
+  EXPECT_EQ(dark(start, x + 7, y - 1, 3, 3), 9) << "the coin's face";
 }
 
 }  // namespace

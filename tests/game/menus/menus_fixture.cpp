@@ -48,7 +48,8 @@ constexpr PICTURE_SIZE PICTURES[] = {
 
 Menus::Menus(const MenusOptions& options) : game({.stepMs = 10}) {
   game.write("consts.xml",
-             R"(<mahjong_consts company_name="Moss" documents_folder_name="Gardens" pack_level_highlight="0.5"/>)");
+             R"(<mahjong_consts company_name="Moss" documents_folder_name="Gardens" pack_level_highlight="0.5">)"
+             R"(<colors text="FF3A2616" score="FFFFF0C8"/></mahjong_consts>)");
   game.write("fx_params.xml", R"(<effects>
   <fade_in_out_time val=")" + std::to_string(options.fade) + R"("/>
   <increment_money_and_xp effect_delay="0" incr_delay="0" increment=")" + options.increment + R"("/>

@@ -4,6 +4,7 @@
 #include <pugixml.hpp>
 
 #include "framework/PRIMITIVES/QSPRITE.h"
+#include "game/MAHJONG_CONSTS.h"
 #include "menus_fixture.h"
 
 using namespace menus_test;
@@ -183,6 +184,10 @@ TEST(LevelButtons, LayoutActivationAndPageFollowTheResults) {
     menus.settle(400);
     ASSERT_EQ(m.game_state, GAME_STATE_LEVEL_BUTTONS);
     EXPECT_EQ(m.level_page, c.page);
+    // On the shaded room the caption takes the light score colour.
+    const game_test::DRAWN_TEXT* caption = menus.game.findText("Page " + std::to_string(c.page) + "/2");
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->colour, MAHJONG_CONSTS::GetInstance()->color_score);
     for (int n = 1; n <= 20; ++n)
       EXPECT_EQ(m.level_buttons[n - 1]->fGetState() != QEL::QETEC::BTNSTATE_INACTIVE, n <= c.lastActive)
           << "level " << n << " with " << c.results.size() << " won";

@@ -39,33 +39,46 @@ std::string sRead(const std::filesystem::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-TEST(MenuPictures, TitlePlayersPacksLevelsOptionsAndHelp) {
-  GameHarness game({.realData = true, .stepMs = 20, .openGl = true});
-  if (!game.usesRealData()) GTEST_SKIP() << "no data set in this build";
-  // A player who has seen the start comics, with a few won levels of the first pack.
-  const std::string profileTemplate = sRead(game.resources() / "XML/config/default_player.xml");
-  ASSERT_FALSE(profileTemplate.empty());
-  const std::filesystem::path profile = game.appData() / "data/SixGardens/Mahjong/player.xml";
-  std::filesystem::create_directories(profile.parent_path());
-  std::ofstream(profile) << profileTemplate
-                         << "<player name=\"Ann\" seen_start_comics=\"true\" XP=\"30\" money=\"120\" tileset=\"2\">"
-                            "<levels lvl11=\"3\" lvl12=\"2\" lvl13=\"1\"/></player>\n";
-  game.start();
-  game.openGamePacks("en");
+// A player who has seen the start comics, with a few won levels of the first pack, on the title screen.
+class MenuPictures : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!game.usesRealData()) GTEST_SKIP() << "no data set in this build";
+    const std::string profileTemplate = sRead(game.resources() / "XML/config/default_player.xml");
+    ASSERT_FALSE(profileTemplate.empty());
+    const std::filesystem::path profile = game.appData() / "data/SixGardens/Mahjong/player.xml";
+    std::filesystem::create_directories(profile.parent_path());
+    std::ofstream(profile) << profileTemplate
+                           << "<player name=\"Ann\" seen_start_comics=\"true\" XP=\"30\" money=\"120\" tileset=\"2\">"
+                              "<levels lvl11=\"3\" lvl12=\"2\" lvl13=\"1\"/></player>\n";
+    game.start();
+    game.openGamePacks("en");
+    // Never destroyed, as in the game (a static vector would free its buffer before the leak check).
+    static auto* parked = new std::vector<MAHJONG_GAME_MANAGER*>();
+    m = new MAHJONG_GAME_MANAGER();
+    parked->push_back(m);
+    int32_t stage = 0;
+    while (stage < 100) m->Initialize(stage);
+    game.add([this] { m->fUpdate(); }, [this] { m->fRender(); });
+    rest();
+  }
 
-  // Never destroyed, as in the game (a static vector would free its buffer before the leak check).
-  static auto* parked = new std::vector<MAHJONG_GAME_MANAGER*>();
-  auto* m = new MAHJONG_GAME_MANAGER();
-  parked->push_back(m);
-  int32_t stage = 0;
-  while (stage < 100) m->Initialize(stage);
-  game.add([m] { m->fUpdate(); }, [m] { m->fRender(); });
-  const auto rest = [&] { game.step(60); };
-  const auto click = [&](const QEL::QC_AUTOBUTTON5* button) {
+  void rest() { game.step(60); }
+  void click(const QEL::QC_AUTOBUTTON5* button) {
     game.click(static_cast<int>(button->fGetPos().x), static_cast<int>(button->fGetPos().y));
-  };
+  }
+  // Play on the title: the packs screen with the side panel.
+  void toPacks() {
+    click(m->title_play_button);
+    game.step(100);
+    ASSERT_EQ(m->game_state, GAME_STATE_PACKS);
+  }
 
-  rest();
+  GameHarness game{{.realData = true, .stepMs = 20, .openGl = true}};
+  MAHJONG_GAME_MANAGER* m = nullptr;
+};
+
+TEST_F(MenuPictures, TitlePlayersPacksLevelsAndOptions) {
   PICTURE title = game.capture(output("menu_title.png"));
   EXPECT_GT(colours(title, 0, 0, 1024, 768), 50u);
 
@@ -79,9 +92,7 @@ TEST(MenuPictures, TitlePlayersPacksLevelsOptionsAndHelp) {
   game.pressKey(QEL::QVK_ESCAPE);
   rest();
 
-  click(m->title_play_button);
-  game.step(100);
-  ASSERT_EQ(m->game_state, GAME_STATE_PACKS);
+  toPacks();
   PICTURE packs = game.capture(output("menu_packs.png"));
   EXPECT_GT(colours(packs, 300, 50, 700, 700), 50u);
 
@@ -95,14 +106,30 @@ TEST(MenuPictures, TitlePlayersPacksLevelsOptionsAndHelp) {
   game.capture(output("menu_options.png"));
   game.pressKey(QEL::QVK_RETURN);
   rest();
+}
+
+TEST_F(MenuPictures, CreditsAndTheFourHelpPages) {
+  toPacks();
+  click(m->options_button);
+  rest();
+  click(m->options_credits_button);
+  rest();
+  ASSERT_TRUE(m->credits_open);
+  game.capture(output("menu_credits.png"));
+  click(m->credits_ok_button);
+  rest();
+  ASSERT_FALSE(m->credits_open);
+  game.pressKey(QEL::QVK_RETURN);
+  rest();
 
   click(m->help_button);
   rest();
-  game.capture(output("menu_help_1.png"));
-  click(m->help_next_button);
-  click(m->help_next_button);
-  game.step();
-  game.capture(output("menu_help_3.png"));
+  for (int page = 1; page <= 4; ++page) {
+    ASSERT_EQ(m->help_page, page);
+    game.capture(output("menu_help_" + std::to_string(page) + ".png"));
+    click(m->help_next_button);
+    game.step();
+  }
   game.pressKey(QEL::QVK_ESCAPE);
   rest();
 }

@@ -13,6 +13,7 @@
 #include "game/MAHJONG_GAME_MANAGER.h"
 #include "game/PLAYER_PROFILE.h"
 #include "game/TROPHY.h"
+#include "platform/QVKEYS.h"
 #include "support/game/game_harness.h"
 
 using game_test::GameHarness;
@@ -80,6 +81,17 @@ TEST_F(ScreensPictures, TrophiesScreenAndTrophyBox) {
   ASSERT_EQ(m->trophies_page, 2);
   const PICTURE second = game.capture(output("trophies_page2.png"));
   EXPECT_GT(varied(second, 320, 370, 60, 70), 200) << "trophy 15 on the middle shelf";
+  // Past the cards of the right column, whose texts stand beside the options panel when it is opened
+  // over this page, the shelves go on.
+  for (const int y : {768 - 110, 768 - 310, 768 - 510})
+    EXPECT_EQ(second.darkerThan(330, 780, y + 6, 120, 1), 120) << "the shelf's front board at y " << y;
+
+  m->fEventShowOptions();
+  game.step(40);
+  game.capture(output("trophies_options.png"));
+  game.pressKey(QEL::QVK_RETURN);
+  game.step(40);
+  ASSERT_FALSE(m->options_open);
 
   m->ShowTrophyMSG(3);
   game.step(40);

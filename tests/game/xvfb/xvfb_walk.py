@@ -47,7 +47,7 @@ TITLE_PAPER = (150, 380, 200, 30)  # between the greeting and Play
 START_PANEL = (400, 440, 220, 80)  # x, y, width, height: paper under the goals, below the tiles
 TROPHY_PAPER = (560, 455, 120, 28)
 LEVEL_1_STARS = (452, 130, 20, 80)  # the first level button's red star column
-END_STARS = [(606, 235, 16, 16), (606, 282, 16, 16), (606, 326, 16, 16)]  # the end panel's three stars  # a trophy box's paper right of its button, over the dark lake
+END_STARS = [(624, 235, 16, 16), (624, 282, 16, 16), (624, 326, 16, 16)]  # the end panel's three stars, centred on x 632  # a trophy box's paper right of its button, over the dark lake
 
 
 class WalkError(Exception):

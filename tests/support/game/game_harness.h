@@ -76,6 +76,16 @@ struct PICTURE {
   int height = 0;
   std::vector<uint32_t> pixels;
   uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+  // Pixels in the rectangle whose red, green and blue add up to less than `sum`.
+  int darkerThan(int sum, int left, int top, int w, int h) const {
+    int count = 0;
+    for (int y = top; y < top + h; ++y)
+      for (int x = left; x < left + w; ++x) {
+        const uint32_t c = at(x, y);
+        count += static_cast<int>(((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF)) < sum;
+      }
+    return count;
+  }
 };
 
 // A "strings.xml" spreadsheet holding these keys and texts.
