@@ -10,6 +10,7 @@
 #include "framework/SERVICE/QLOCALIZATION.h"
 #include "framework/SERVICE/QRESOURCES.h"
 #include "game/MAHJONG_CONSTS.h"
+#include "game/MAHJONG_NUMBERS.h"
 #include "platform/QFILESYS.h"
 #include "platform/QRENDER.h"
 
@@ -45,6 +46,8 @@ LOADING_SCREEN::LOADING_SCREEN(QC_LOCALIZATION_MANAGER* texts) {
   sInitFont(root.attribute("font").value(), texts);
   time_per_splash = MAHJONG_CONSTS::ReadNumber(root.attribute("time_per_splash").value());
   percent_pos.by_str(root.attribute("percent_pos").value());
+  // Drawn at whole pixels: a position far off the screen is kept near it.
+  percent_pos = QS_VECTOR2(fScreenPixels(percent_pos.x), fScreenPixels(percent_pos.y));
   qcGAME->fResFreeXmlDocument(document);
 }
 

@@ -92,12 +92,19 @@ MAHJONG_CONSTS::MAHJONG_CONSTS() {
 
   pugi::xml_document* effects = game->fResGetXmlDocument("fx_params.xml");
   if (!effects) return;
-  const pugi::xml_node fx = effects->child("effects");
-  remove_chip_bezier_durration = ReadNumber(fx.child("remove_chip_bezier_durration").attribute("val").value());
-  chip_trail_frequency = ReadNumber(fx.child("tilestrail").attribute("chip_trail_frequency").value());
-  chip_trail_length = ReadNumber(fx.child("tilestrail").attribute("chip_trail_length").value());
-  remove_chip_level_complete = ReadNumber(fx.child("remove_chip_level_complete").attribute("val").value());
+  ReadEffects(effects->child("effects"));
   game->fResFreeXmlDocument(effects);
+}
+
+void MAHJONG_CONSTS::ReadEffects(const pugi::xml_node& fx) {
+  auto read = [&fx](const char* element, const char* attribute) {
+    return ReadNumber(fx.child(element).attribute(attribute).value());
+  };
+  remove_chip_bezier_durration = fEffectSeconds(read("remove_chip_bezier_durration", "val"));
+  chip_trail_frequency = fEffectSeconds(read("tilestrail", "chip_trail_frequency"));
+  // Kept as read (a fraction too); the trail cuts it to whole points.
+  chip_trail_length = fClampNumber(read("tilestrail", "chip_trail_length"), 0, EFFECT_MAX_COUNT);
+  remove_chip_level_complete = fEffectSeconds(read("remove_chip_level_complete", "val"));
 }
 
 void MAHJONG_CONSTS::sInitColors(const pugi::xml_node& colors) {

@@ -24,6 +24,8 @@ class MAHJONG_CONSTS {
   static float ReadNumber(const char* text);
   // Flags are true only for the exact text "true".
   static bool ReadFlag(const char* text);
+  // The tile flight and trail values of the "effects" element of "fx_params.xml", each kept to its range.
+  void ReadEffects(const pugi::xml_node& effects);
 
   // <application data>/<company_name>/<documents_folder_name>, where a folder name that is empty, "." or
   // "..", or holds a slash, is replaced by "mahjong" so the profile stays inside the application-data

@@ -6,6 +6,7 @@
 #include "framework/gui/QAUTOBUTTON.h"
 #include "game/MAHJONG_CONSTS.h"
 #include "game/MAHJONG_GAME_MANAGER.h"
+#include "game/MAHJONG_NUMBERS.h"
 #include "game/MAHJONG_SOUNDS.h"
 #include "game/PLAYER_PROFILE.h"
 #include "platform/QINPUT.h"
@@ -36,7 +37,7 @@ void MAHJONG_GAME_MANAGER::CheckCheats() {
   if (sReleased('M')) {
     if (sMenuOnly(game_state)) return;
     if (profile) {
-      profile->totalscore += 100000;
+      profile->totalscore = fSaturatedInt(int64_t{profile->totalscore} + 100000);
       profile->SaveToXML(profile_path.c_str());
     }
   }

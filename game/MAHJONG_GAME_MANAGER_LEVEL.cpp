@@ -6,6 +6,7 @@
 #include "framework/gui/QAUTOBUTTON.h"
 #include "game/GAME_MENU.h"
 #include "game/MAHJONG_GAME_MANAGER.h"
+#include "game/MAHJONG_NUMBERS.h"
 #include "game/PLAYER_PROFILE.h"
 
 using namespace QEL;
@@ -149,5 +150,5 @@ float MAHJONG_GAME_MANAGER::GetHudOffset() const { return board ? board->GetHud(
 float MAHJONG_GAME_MANAGER::BoardHintInterval() const { return board ? board->GetHintDelay() : 0; }
 
 void MAHJONG_GAME_MANAGER::AddLevelScore(int32_t points) {
-  if (board) board->GetHud()->ScoreSet(board->GetHud()->ScoreGet() + points);
+  if (board) board->GetHud()->ScoreSet(fSaturatedInt(int64_t{board->GetHud()->ScoreGet()} + points));
 }

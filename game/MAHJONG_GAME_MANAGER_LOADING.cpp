@@ -6,6 +6,7 @@
 #include "framework/SERVICE/QGAME.h"
 #include "game/MAHJONG_CONSTS.h"
 #include "game/MAHJONG_GAME_MANAGER.h"
+#include "game/MAHJONG_NUMBERS.h"
 
 using namespace QEL;
 
@@ -125,9 +126,9 @@ void MAHJONG_GAME_MANAGER::UnloadMenus() {}
 
 void MAHJONG_GAME_MANAGER::LoadFadeQuads() {
   const pugi::xml_node effects = sEffects();
-  _fade_in_out_time = sRead(effects, "fade_in_out_time", "val");
-  _show_level_time = sRead(effects, "show_level_time", "val");
-  _hide_level_time = sRead(effects, "hide_level_time", "val");
+  _fade_in_out_time = fEffectSeconds(sRead(effects, "fade_in_out_time", "val"));
+  _show_level_time = fEffectSeconds(sRead(effects, "show_level_time", "val"));
+  _hide_level_time = fEffectSeconds(sRead(effects, "hide_level_time", "val"));
   panel_backdrop = sScreenQuad("Dark_back.png");
   room_shade = sScreenQuad("Dark_back.png");
   screen_mask = sScreenQuad("black_mask.png");
@@ -135,25 +136,31 @@ void MAHJONG_GAME_MANAGER::LoadFadeQuads() {
 
 void MAHJONG_GAME_MANAGER::SetUpEffects() {
   const pugi::xml_node effects = sEffects();
-  count_delay = sRead(effects, "increment_money_and_xp", "effect_delay");
-  count_step_delay = sRead(effects, "increment_money_and_xp", "incr_delay");
-  count_step = static_cast<int32_t>(sRead(effects, "increment_money_and_xp", "increment"));
-  unblock_scale = sRead(effects, "lvlbtn_unblock", "incr_to_scale");
-  unblock_time = sRead(effects, "lvlbtn_unblock", "incr_time");
-  unblock_fade = sRead(effects, "lvlbtn_unblock", "fade_time");
-  flash_lock_scale = sRead(effects, "flash_pack_lock", "incr_to_scale");
-  flash_lock_time = sRead(effects, "flash_pack_lock", "incr_time");
-  flash_lock_fade = sRead(effects, "flash_pack_lock", "fade_time");
-  flash_btn_scale = sRead(effects, "flash_pack_btn", "incr_to_scale");
-  flash_btn_time = sRead(effects, "flash_pack_btn", "incr_time");
-  flash_btn_fade = sRead(effects, "flash_pack_btn", "fade_time");
-  browse_slide_time = sRead(effects, "browse_screens_speed", "trophy");
-  levels_browse_time = sRead(effects, "browse_screens_speed", "levels");
-  flashrank_duration = sRead(effects, "flashrank", "duration");
-  flashrank_scale = sRead(effects, "flashrank", "scale");
-  blob_duration = sRead(effects, "stars_blob", "duration");
-  blob_amplitude = sRead(effects, "stars_blob", "amplitude");
-  blob_frequency = sRead(effects, "stars_blob", "frequency");
-  blob_decay = sRead(effects, "stars_blob", "decay");
-  blob_delay = sRead(effects, "stars_blob", "delayTime");
+  auto seconds = [&effects](const char* element, const char* attribute) {
+    return fEffectSeconds(sRead(effects, element, attribute));
+  };
+  auto scale = [&effects](const char* element, const char* attribute) {
+    return fEffectScale(sRead(effects, element, attribute));
+  };
+  count_delay = seconds("increment_money_and_xp", "effect_delay");
+  count_step_delay = seconds("increment_money_and_xp", "incr_delay");
+  count_step = fWholeInt(sRead(effects, "increment_money_and_xp", "increment"));
+  unblock_scale = scale("lvlbtn_unblock", "incr_to_scale");
+  unblock_time = seconds("lvlbtn_unblock", "incr_time");
+  unblock_fade = seconds("lvlbtn_unblock", "fade_time");
+  flash_lock_scale = scale("flash_pack_lock", "incr_to_scale");
+  flash_lock_time = seconds("flash_pack_lock", "incr_time");
+  flash_lock_fade = seconds("flash_pack_lock", "fade_time");
+  flash_btn_scale = scale("flash_pack_btn", "incr_to_scale");
+  flash_btn_time = seconds("flash_pack_btn", "incr_time");
+  flash_btn_fade = seconds("flash_pack_btn", "fade_time");
+  browse_slide_time = seconds("browse_screens_speed", "trophy");
+  levels_browse_time = seconds("browse_screens_speed", "levels");
+  flashrank_duration = seconds("flashrank", "duration");
+  flashrank_scale = scale("flashrank", "scale");
+  blob_duration = seconds("stars_blob", "duration");
+  blob_amplitude = scale("stars_blob", "amplitude");
+  blob_frequency = scale("stars_blob", "frequency");
+  blob_decay = scale("stars_blob", "decay");
+  blob_delay = seconds("stars_blob", "delayTime");
 }

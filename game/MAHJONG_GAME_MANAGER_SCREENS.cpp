@@ -8,6 +8,7 @@
 #include "framework/gui/QAUTOBUTTON.h"
 #include "game/MAHJONG_CONSTS.h"
 #include "game/MAHJONG_GAME_MANAGER.h"
+#include "game/MAHJONG_NUMBERS.h"
 #include "game/MAHJONG_TILESET.h"
 #include "game/PLAYER_PROFILE.h"
 
@@ -52,7 +53,7 @@ void MAHJONG_GAME_MANAGER::SwitchTonewGameState() {
       if (tutorial_active) NextTutMessage();
       if (profile) {
         shown_money = profile->money;
-        shown_xp = static_cast<int32_t>(profile->XP);
+        shown_xp = fWholeInt(profile->XP);
       }
       if (bold_font) bold_font->fSetColor(config->color_help);
       if (board && BoardHintInterval() > 0) {

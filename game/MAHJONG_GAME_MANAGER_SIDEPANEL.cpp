@@ -8,6 +8,7 @@
 #include "framework/gui/QAUTOBUTTON.h"
 #include "game/MAHJONG_CONSTS.h"
 #include "game/MAHJONG_GAME_MANAGER.h"
+#include "game/MAHJONG_NUMBERS.h"
 #include "game/MAHJONG_MENU_TOOLS.h"
 #include "game/PLAYER_PROFILE.h"
 #include "platform/QRENDER.h"
@@ -101,11 +102,13 @@ int32_t MAHJONG_GAME_MANAGER::UpdateLeftPanel() {
         incrSet = true;
       }
       const int32_t targetMoney = profile->money;
-      const int32_t targetXp = static_cast<int32_t>(profile->XP);
+      const int32_t targetXp = fWholeInt(profile->XP);
       if (shown_money < targetMoney) {
-        if (incr >= static_cast<float>(targetMoney)) incr = static_cast<float>(targetMoney - shown_money) * 0.4f;
+        if (incr >= static_cast<float>(targetMoney))
+          incr = static_cast<float>(int64_t{targetMoney} - shown_money) * 0.4f;
         // At least one a step, never past the target: the count always ends.
-        shown_money = std::min(targetMoney, shown_money + std::max(1, static_cast<int32_t>(incr)));
+        shown_money = static_cast<int32_t>(
+            std::min<int64_t>(targetMoney, int64_t{shown_money} + std::max(1, fWholeInt(incr))));
         menus::Play("money.ogg");
       }
       if (shown_xp < targetXp) ++shown_xp;
@@ -203,7 +206,7 @@ void MAHJONG_GAME_MANAGER::RenderLeftPanel() {
   money_box->fRender();
 
   const int32_t money = counting ? shown_money : (profile ? profile->money : 0);
-  const int32_t xp = counting ? shown_xp : (profile ? static_cast<int32_t>(profile->XP) : 0);
+  const int32_t xp = counting ? shown_xp : (profile ? fWholeInt(profile->XP) : 0);
   const QS_VECTOR2 moneyAt = money_box->fGetPos();
   const float moneyY = moneyAt.y - money_box->fGetHeight() / 16 + 7;
   if (stroke_font) {

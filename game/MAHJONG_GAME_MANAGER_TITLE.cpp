@@ -12,6 +12,8 @@
 #include "game/MAHJONG_CONSTS.h"
 #include "game/MAHJONG_GAME_MANAGER.h"
 #include "game/MAHJONG_MENU_TOOLS.h"
+#include "game/MAHJONG_NUMBERS.h"
+#include "game/PARTICLE_LIST.h"
 #include "game/PLAYER_PROFILE.h"
 #include "platform/QRENDER.h"
 
@@ -26,10 +28,12 @@ constexpr const char* DEFAULT_TITLE_LAYOUT = R"(<title_screen_logo>
   <btn_select pos_x="250" pos_y="825"/><btn_quit pos_x="250" pos_y="895"/><text_shift pos_x="0" pos_y="-115"/>
 </title_screen_logo>)";
 
-QS_POINT sPosOf(const pugi::xml_node& root, const char* element) {
-  const pugi::xml_node node = root.child(element);
-  return QS_POINT{node.attribute("pos_x").as_int(), node.attribute("pos_y").as_int()};
+// A position of the title's files: "pos_x" and "pos_y", kept near the screen.
+QS_POINT sPos(const pugi::xml_node& node) {
+  return QS_POINT{fScreenPixels(node.attribute("pos_x").as_int()), fScreenPixels(node.attribute("pos_y").as_int())};
 }
+
+QS_POINT sPosOf(const pugi::xml_node& root, const char* element) { return sPos(root.child(element)); }
 
 }  // namespace
 
@@ -90,14 +94,15 @@ void MAHJONG_GAME_MANAGER::LoadTitleScreen() {
   title_background->fCalculateHotSpot(QETEC::CENTER, 0, 0);
   title_background->fSetPos(static_cast<float>(size.x / 2), static_cast<float>(size.y / 2 - 1), 0);
 
-  if (const pugi::xml_document* legal = qcGAME->fResGetXmlDocument("legalinfo.xml")) {
+  if (pugi::xml_document* legal = qcGAME->fResGetXmlDocument("legalinfo.xml")) {
     const pugi::xml_node root = legal->document_element();
-    legal_pos = QS_POINT{root.attribute("pos_x").as_int(), root.attribute("pos_y").as_int()};
+    legal_pos = sPos(root);
     legal_text = pugi::as_wide(root.attribute("value").value());
+    qcGAME->fResFreeXmlDocument(legal);
   }
 
   pugi::xml_document fallback;
-  const pugi::xml_document* layout = qcGAME->fResGetXmlDocument("title_screen_logo.xml");
+  pugi::xml_document* layout = qcGAME->fResGetXmlDocument("title_screen_logo.xml");
   if (!layout) {
     fallback.load_string(DEFAULT_TITLE_LAYOUT);
     layout = &fallback;
@@ -119,26 +124,29 @@ void MAHJONG_GAME_MANAGER::LoadTitleScreen() {
   title_players_button = new QC_AUTOBUTTON5(qcGAME->fResGetImage("PlyersButton.png"), nullptr, UI_RECTANGLE, 207, 71);
   title_players_button->fSetPos(at("btn_select").x, at("btn_select").y);
   welcome_offset = sPosOf(root, "text_shift");
+  if (layout != &fallback) qcGAME->fResFreeXmlDocument(layout);
   fTitleScreen_Load_Particles();
 }
 
 void MAHJONG_GAME_MANAGER::fTitleScreen_Load_Particles() {
   for (QC_PARTICLE_SYSTEM_EX* emitter : title_particles) delete emitter;
   title_particles.clear();
-  const pugi::xml_document* list = qcGAME->fResGetXmlDocument("particles.xml");
+  pugi::xml_document* list = qcGAME->fResGetXmlDocument("particles.xml");
   if (!list) return;
   for (pugi::xml_node entry : list->child("TITLE_PARTICLES").children()) {
-    const pugi::xml_document* description = qcGAME->fResGetXmlDocument(entry.attribute("file").value());
+    pugi::xml_document* description = qcGAME->fResGetXmlDocument(entry.attribute("file").value());
     if (!description) continue;
     const pugi::xml_node particles = description->child("particles");
     auto* emitter = new QC_PARTICLE_SYSTEM_EX(qcRENDER ? qcRENDER->fGetDefaultTexture() : nullptr, nullptr);
     fLoadParticleSystem(
         emitter, particles, [](const char* name) { return qcGAME->fResGetImage(name); }, ScreenSize());
-    emitter->fSetAreaPos(entry.attribute("x").as_float(), entry.attribute("y").as_float());
+    emitter->fSetAreaPos(fEmitterCoordinate(entry.attribute("x")), fEmitterCoordinate(entry.attribute("y")));
     emitter->fStartEmission();
     emitter->fSetTexture(qcGAME->fResGetImage(particles.attribute("texture").value()));
+    qcGAME->fResFreeXmlDocument(description);
     title_particles.push_back(emitter);
   }
+  qcGAME->fResFreeXmlDocument(list);
 }
 
 void MAHJONG_GAME_MANAGER::fTitleScreen_Update_Particles() {

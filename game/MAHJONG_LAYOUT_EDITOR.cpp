@@ -13,6 +13,7 @@
 #include "game/MAHJONG_EDITOR_MENU.h"
 #include "game/MAHJONG_LAYOUT.h"
 #include "game/MAHJONG_TILESET.h"
+#include "platform/QFILEREAD.h"
 #include "platform/QFILESYS.h"
 #include "platform/QINPUT.h"
 #include "platform/QRENDER.h"
@@ -368,7 +369,8 @@ bool MAHJONG_LAYOUT::EditorLoad() {
   m_targetMoves = task1.empty() ? 10 : std::atoi(task1.c_str());
   // Read from disk: a file saved in this run is in no pack's records, and the loader caches documents.
   pugi::xml_document document;
-  if (!document.load_file(path.c_str())) return false;
+  QS_FILE_BYTES bytes;
+  if (fReadFile(path.c_str(), bytes) != READ_OK || !document.load_buffer(bytes.data.get(), bytes.size)) return false;
   // A level still being built (odd tile count, specials short) loads here; the game refuses to play it.
   if (!LoadFromDocument(document, relative, true)) return false;
 

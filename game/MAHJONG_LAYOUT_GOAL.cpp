@@ -4,6 +4,7 @@
 #include "game/GAME_MENU.h"
 #include "game/MAHJONG_CHIP.h"
 #include "game/MAHJONG_LAYOUT.h"
+#include "game/MAHJONG_NUMBERS.h"
 #include "game/MAHJONG_SOUNDS.h"
 #include "game/PLAYER_PROFILE.h"
 
@@ -19,11 +20,11 @@ void MAHJONG_LAYOUT::CalcSpecsLeft() {
 }
 
 void MAHJONG_LAYOUT::OnLevelCompleteEvent() {
-  m_hud->ScoreSet(m_hud->ScoreGet() + int(m_tiles.size()) * m_scoreEndLevel);
+  m_hud->ScoreSet(fSaturatedInt(m_hud->ScoreGet() + fSaturatedProduct(int64_t(m_tiles.size()), m_scoreEndLevel)));
   const int score = m_hud->ScoreGet();
   if (m_profile) {
-    m_profile->money += score;
-    m_profile->totalscore += score;
+    m_profile->money = fSaturatedInt(int64_t{m_profile->money} + score, 0);
+    m_profile->totalscore = fSaturatedInt(int64_t{m_profile->totalscore} + score);
   }
   int stars = 1;
   m_elapsed = std::round(m_elapsed);
@@ -158,7 +159,7 @@ void MAHJONG_LAYOUT::RemoveAllClickable() {
     }
   }
   CalcSpecsLeft();
-  m_hud->ScoreSet(m_hud->ScoreGet() + count * m_scoreAllClickable);
+  m_hud->ScoreSet(fSaturatedInt(m_hud->ScoreGet() + int64_t{count} * m_scoreAllClickable));
   fCheckIsFreeForAll();
   if (LevelComplete()) OnLevelCompleteEvent();
 }

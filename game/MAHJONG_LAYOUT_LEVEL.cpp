@@ -10,10 +10,12 @@
 #include <sstream>
 
 #include "framework/SERVICE/QGAME.h"
+#include "framework/SERVICE/QRESOURCES.h"
 #include "game/MAHJONG_CHIP.h"
 #include "game/MAHJONG_NUMBERS.h"
 #include "game/MAHJONG_TILESET.h"
 #include "game/SAFE_FILE.h"
+#include "platform/QFILESYS.h"
 
 using namespace QEL;
 
@@ -130,12 +132,32 @@ LEVEL_FILE fReadLevelFile(const char* data, size_t size) {
   return fReadLevelFile(document);
 }
 
+namespace {
+
+// Why the resource loader gave no document for a level: no such resource, bytes that cannot be read, or
+// bytes that are no XML. The bytes are read again on a record of their own; the loader's stays as it is.
+std::string fWhyNoDocument(const std::string& name) {
+  const QS_RESOURCE* record = qcRESOUCES ? qcRESOUCES->fGetResource(name.c_str()) : nullptr;
+  QC_FILESYS* files = QC_FILESYS::_context;
+  if (!record || !files) return "missing";
+  QS_RESOURCE bytes;
+  bytes.name = record->name;
+  bytes.container = record->container;
+  bytes.password = record->password;
+  if (files->fGetResourceContent(&bytes) != 1) return "cannot be read";
+  std::string error = fReadLevelFile(static_cast<const char*>(bytes.value), bytes.size).error;
+  files->fReleseResourceContetn(&bytes);
+  return error.empty() ? "not loaded as a document" : error;
+}
+
+}  // namespace
+
 bool MAHJONG_LAYOUT::LoadFromXML(const std::string& name) {
   // SetUpEffects (board presentation) and the HUD's abilities and bonuses are read by their own parts.
   pugi::xml_document* document = QC_GAME::_context ? QC_GAME::_context->fResGetXmlDocument(name) : nullptr;
   if (!document) {
-    m_loadError = "missing";
-    std::fprintf(stderr, "Level %s: missing\n", name.c_str());
+    m_loadError = fWhyNoDocument(name);
+    std::fprintf(stderr, "Level %s: %s\n", name.c_str(), m_loadError.c_str());
     return false;
   }
   bool loaded = LoadFromDocument(*document, name);

@@ -1,5 +1,7 @@
 // The play loop: one update of a level in play, its clocks, the developer keys and "balance.xml".
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <pugixml.hpp>
 
@@ -119,7 +121,7 @@ int MAHJONG_LAYOUT::fUpdate() {
         if (blocked) fTwitchUnfreeTile(blocked);
       } else if (m_oneTileMode && m_hovered->IsFree()) {
         MAHJONG_CHIP* tile = m_hovered;
-        m_hud->ScoreSet(m_hud->ScoreGet() + (tile->GetIsSpecial() ? m_scoreOneSpec : m_scoreOne));
+        m_hud->ScoreSet(fSaturatedInt(int64_t{m_hud->ScoreGet()} + (tile->GetIsSpecial() ? m_scoreOneSpec : m_scoreOne)));
         tile->StartKillTile();
         Action();
         tile->SetPointsOnly(m_singleProgress);
@@ -158,11 +160,11 @@ int MAHJONG_LAYOUT::fUpdate() {
 void MAHJONG_LAYOUT::sRemovePair(MAHJONG_CHIP* a, MAHJONG_CHIP* b) {
   const int m = m_hud->MultiplierGet();
   const int base = a->GetIsSpecial() && b->GetIsSpecial() ? m_scorePairSpec : m_scorePair;
-  const int points = base * m * m_pairScoreFactor;
-  m_hud->ScoreSet(m_hud->ScoreGet() + points);
+  const int points = fSaturatedInt(fSaturatedProduct(int64_t{base} * m, m_pairScoreFactor));
+  m_hud->ScoreSet(fSaturatedInt(int64_t{m_hud->ScoreGet()} + points));
   m_multiplierProgress += m_pairProgress;
   m_decayTimer = 0;
-  if (m_multiplierProgress >= m_multiplierStep * m) {
+  if (m_multiplierProgress >= int64_t{m_multiplierStep} * m) {
     m_hud->MultiplierSet(m + 1);
     m_hud->StartMultiplierBlur();
     if (m + 1 > m_bestMultiplier) {
@@ -180,7 +182,7 @@ void MAHJONG_LAYOUT::sRemovePair(MAHJONG_CHIP* a, MAHJONG_CHIP* b) {
   m_hovered = m_selected = nullptr;
   ++m_movesMade;
   sChargeShuffle();
-  if (m_profile) ++m_profile->totaltilesremoved;
+  if (m_profile) m_profile->totaltilesremoved = fSaturatedInt(int64_t{m_profile->totaltilesremoved} + 1);
 }
 
 void MAHJONG_LAYOUT::sChargeShuffle() {
@@ -265,16 +267,29 @@ int MAHJONG_LAYOUT::UpdateCheats() {
   return 0;
 }
 
+namespace {
+
+// Balance values kept to what a level can use: scores and experience up to a million, the multiplier
+// settings up to a hundred thousand (times ten once read); nothing below 0.
+constexpr int BALANCE_MAX_SCORE = 1000000;
+constexpr int BALANCE_MAX_SETTING = 100000;
+
+int sBalance(const pugi::xml_node& node, const char* name, int high) {
+  return static_cast<int>(fLeadingInteger(node.attribute(name).value(), 0, high));
+}
+
+}  // namespace
+
 void MAHJONG_LAYOUT::ReadBalanceSetups() {
   pugi::xml_document* document = QC_GAME::_context ? QC_GAME::_context->fResGetXmlDocument("balance.xml") : nullptr;
   pugi::xml_document empty;
   const pugi::xml_document& doc = document ? *document : empty;
   if (!document && QC_GAME::_context) std::fprintf(stderr, "balance.xml is missing: every score is 0\n");
   const pugi::xml_node multiplier = doc.child("multiplier");
-  m_singleProgress = fLeadingInt(multiplier.attribute("multi_bonus").value()) * 10;
-  m_pairProgress = fLeadingInt(multiplier.attribute("multi_pair").value()) * 10;
-  m_multiplierStep = fLeadingInt(multiplier.attribute("multi_incr_ap").value()) * 10;
-  m_decayPeriod = fLeadingInt(multiplier.attribute("multi_time_decr").value());
+  m_singleProgress = sBalance(multiplier, "multi_bonus", BALANCE_MAX_SETTING) * 10;
+  m_pairProgress = sBalance(multiplier, "multi_pair", BALANCE_MAX_SETTING) * 10;
+  m_multiplierStep = sBalance(multiplier, "multi_incr_ap", BALANCE_MAX_SETTING) * 10;
+  m_decayPeriod = sBalance(multiplier, "multi_time_decr", BALANCE_MAX_SETTING);
   const std::string id = std::to_string(m_pack);
   pugi::xml_node pack;
   for (pugi::xml_node child : doc.child("packs").children())
@@ -282,14 +297,14 @@ void MAHJONG_LAYOUT::ReadBalanceSetups() {
       pack = child;
       break;
     }
-  m_scoreOne = fLeadingInt(pack.attribute("score_one").value());
-  m_scorePair = fLeadingInt(pack.attribute("score_pair").value());
-  m_scoreOneSpec = fLeadingInt(pack.attribute("score_one_spec").value());
-  m_scorePairSpec = fLeadingInt(pack.attribute("score_pair_spec").value());
-  m_scoreAllClickable = fLeadingInt(pack.attribute("score_all_clickable").value());
-  m_scoreEndLevel = fLeadingInt(pack.attribute("score_end_level").value());
-  m_xp[0] = fLeadingInt(pack.attribute("xp1").value());
-  m_xp[1] = fLeadingInt(pack.attribute("xp2").value());
-  m_xp[2] = fLeadingInt(pack.attribute("xp3").value());
+  m_scoreOne = sBalance(pack, "score_one", BALANCE_MAX_SCORE);
+  m_scorePair = sBalance(pack, "score_pair", BALANCE_MAX_SCORE);
+  m_scoreOneSpec = sBalance(pack, "score_one_spec", BALANCE_MAX_SCORE);
+  m_scorePairSpec = sBalance(pack, "score_pair_spec", BALANCE_MAX_SCORE);
+  m_scoreAllClickable = sBalance(pack, "score_all_clickable", BALANCE_MAX_SCORE);
+  m_scoreEndLevel = sBalance(pack, "score_end_level", BALANCE_MAX_SCORE);
+  m_xp[0] = sBalance(pack, "xp1", BALANCE_MAX_SCORE);
+  m_xp[1] = sBalance(pack, "xp2", BALANCE_MAX_SCORE);
+  m_xp[2] = sBalance(pack, "xp3", BALANCE_MAX_SCORE);
   if (document) QC_GAME::_context->fResFreeXmlDocument(document);
 }

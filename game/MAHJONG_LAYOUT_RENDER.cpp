@@ -12,6 +12,7 @@
 #include "game/MAHJONG_CHIP.h"
 #include "game/MAHJONG_CONSTS.h"
 #include "game/MAHJONG_LAYOUT.h"
+#include "game/MAHJONG_NUMBERS.h"
 #include "game/MAHJONG_TILESET.h"
 
 using namespace QEL;
@@ -26,25 +27,32 @@ void MAHJONG_LAYOUT::SetUpEffects() {
   auto value = [&fx](const char* element, const char* attribute = "val") {
     return fx.child(element).attribute(attribute).as_float();
   };
-  m_hideStep = value("showspecial", "hide_speed");
-  m_hidePause = value("showspecial", "hide_layer_delay");
-  m_showStep = value("showspecial", "show_speed");
-  m_showPause = value("showspecial", "show_delay");
-  m_showSpeedUp = value("show_level_speed_up");
-  _additive_transparency = fx.child("alpha_additive").attribute("transparency").as_int();
-  m_showLayerDelay = value("show_layers_delay");
-  m_highlightTime = value("highligh_tile_duration");
-  m_darkenTime = value("darken_tiles_duration");
-  m_frameFadeTime = value("border_alpha_duration");
-  const float flight = value("remove_chip_bezier_durration");
-  const QS_VECTOR2 end(value("remove_chip_bezier_end", "val_x"), value("remove_chip_bezier_end", "val_y"));
-  const QS_VECTOR2 mid(value("remove_chip_bezier_mid", "val_x"), value("remove_chip_bezier_mid", "val_y"));
-  m_pointsHold = value("pts_delay_time");
-  m_pointsFade = value("pts_fade_time");
-  m_pointsRise = int(value("pts_height"));
-  m_hud->SetBlur(value("fade_time"), value("delay_time"), int(value("cicles_count")));
-  m_hud->SetGlow(value("incr_to_scale"), value("scale_dur"), value("fade_durr"), value("flash_delay"),
-                 fx.child("flash_count").attribute("val").as_int());
+  auto seconds = [&value](const char* element, const char* attribute = "val") {
+    return fEffectSeconds(value(element, attribute));
+  };
+  auto at = [&value](const char* element) {
+    return QS_VECTOR2(fScreenPixels(value(element, "val_x")), fScreenPixels(value(element, "val_y")));
+  };
+  m_hideStep = seconds("showspecial", "hide_speed");
+  m_hidePause = seconds("showspecial", "hide_layer_delay");
+  m_showStep = seconds("showspecial", "show_speed");
+  m_showPause = seconds("showspecial", "show_delay");
+  m_showSpeedUp = seconds("show_level_speed_up");
+  _additive_transparency = std::clamp(fx.child("alpha_additive").attribute("transparency").as_int(), 0, 255);
+  m_showLayerDelay = seconds("show_layers_delay");
+  m_highlightTime = seconds("highligh_tile_duration");
+  m_darkenTime = seconds("darken_tiles_duration");
+  m_frameFadeTime = seconds("border_alpha_duration");
+  const float flight = seconds("remove_chip_bezier_durration");
+  const QS_VECTOR2 end = at("remove_chip_bezier_end");
+  const QS_VECTOR2 mid = at("remove_chip_bezier_mid");
+  m_pointsHold = seconds("pts_delay_time");
+  m_pointsFade = seconds("pts_fade_time");
+  m_pointsRise = static_cast<int>(fScreenPixels(value("pts_height")));
+  m_hud->SetBlur(seconds("fade_time"), seconds("delay_time"), fEffectCount(value("cicles_count")));
+  const int flashes = std::clamp(fx.child("flash_count").attribute("val").as_int(), 0, EFFECT_MAX_COUNT);
+  m_hud->SetGlow(fEffectScale(value("incr_to_scale")), seconds("scale_dur"), seconds("fade_durr"),
+                 seconds("flash_delay"), flashes);
   m_flightPath.SetUp(mid, end, flight);
   QC_GAME::_context->fResFreeXmlDocument(document);
 }

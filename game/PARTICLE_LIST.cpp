@@ -2,24 +2,15 @@
 
 #include <pugixml.hpp>
 
-#include <cmath>
-
 #include "framework/PRIMITIVES/QPARTICLES.h"
 #include "framework/PRIMITIVES/QPARTICLES_XML.h"
 #include "framework/SERVICE/QGAME.h"
+#include "game/MAHJONG_NUMBERS.h"
 #include "platform/QRENDER.h"
 
 using namespace QEL;
 
-namespace {
-
-// A missing or unreadable coordinate reads as 0.
-float sCoordinate(const pugi::xml_attribute& attribute) {
-  const float value = attribute.as_float();
-  return std::isfinite(value) ? value : 0.0f;
-}
-
-}  // namespace
+float fEmitterCoordinate(const pugi::xml_attribute& attribute) { return fScreenPixels(attribute.as_float()); }
 
 void fDeleteParticleList(PARTICLE_LIST& emitters) {
   for (QC_PARTICLE_SYSTEM_EX* emitter : emitters) delete emitter;
@@ -40,7 +31,7 @@ void fLoadParticleList(const char* name, PARTICLE_LIST& emitters) {
         emitter, description->child("particles"), [](const char* image) { return qcGAME->fResGetImage(image); },
         qcGAME->fGetCurrentResolution());
     qcGAME->fResFreeXmlDocument(description);
-    emitter->fSetAreaPos(sCoordinate(entry.attribute("x")), sCoordinate(entry.attribute("y")));
+    emitter->fSetAreaPos(fEmitterCoordinate(entry.attribute("x")), fEmitterCoordinate(entry.attribute("y")));
     emitter->fStartEmission();
     emitters.push_back(emitter);
   }

@@ -1,11 +1,6 @@
 #include "game/PLAYER_PROFILE.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -17,6 +12,7 @@
 #include "_src/QSTRINGS.h"
 #include "game/MAHJONG_NUMBERS.h"
 #include "game/SAFE_FILE.h"
+#include "platform/QFILEREAD.h"
 
 using QEL::TOOLS::STRINGS::fUtf8ToWString;
 using QEL::TOOLS::STRINGS::fWStringToUtf8;
@@ -184,7 +180,7 @@ void PLAYER_PROFILE::fLoadFromDocument(const pugi::xml_document& doc, const std:
   totalscore = ReadWhole(player, "totalscore");
   pugi::xml_attribute set = player.attribute("tileset");
   tileset = set ? set.value() : "2";
-  money = ReadWhole(player, "money");
+  money = std::max(0, ReadWhole(player, "money"));  // a player's money is never negative
   XP = ReadFloat(player, "XP");
   rank = std::max(0, ReadInt(player, "rank"));
   ability_slots = ReadIntIn(player, "ability_slots", 0, SLOTS);
@@ -470,25 +466,15 @@ int64_t PLAYER_PROFILE::fGetSummPack(int pack) const {
 
 PLAYER_PROFILE::FILE_STATE PLAYER_PROFILE::fReadFile(const std::string& path, pugi::xml_document* doc) {
   doc->reset();
-  struct stat info {};
-  if (path.empty()) return FILE_MISSING;
-  if (stat(path.c_str(), &info) != 0) return errno == ENOENT ? FILE_MISSING : FILE_UNREADABLE;
-  if (!S_ISREG(info.st_mode)) return FILE_NOT_A_FILE;
   // Read whole before parsing, so a read error is told apart from a missing file.
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT ? FILE_MISSING : FILE_UNREADABLE;
-  std::string bytes;
-  char buffer[65536];
-  bool failed = false;
-  for (;;) {
-    ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) failed = true;
-    if (n <= 0) break;
-    bytes.append(buffer, static_cast<size_t>(n));
+  QEL::QS_FILE_BYTES bytes;
+  switch (QEL::fReadFile(path.c_str(), bytes)) {
+    case QEL::READ_OK: break;
+    case QEL::READ_MISSING: return FILE_MISSING;
+    case QEL::READ_NOT_A_FILE: return FILE_NOT_A_FILE;
+    default: return FILE_UNREADABLE;
   }
-  close(fd);
-  if (failed || !doc->load_buffer(bytes.data(), bytes.size())) {
+  if (!doc->load_buffer(bytes.data.get(), bytes.size)) {
     doc->reset();
     return FILE_UNREADABLE;
   }

@@ -11,12 +11,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <sstream>
 #include <thread>
 
 #include "_src/VORTAN.h"
 #include "platform/QCLOCK.h"
+#include "platform/QFILEREAD.h"
 #include "platform/QINPUT.h"
 #include "platform/QKEYMAP.h"
 #include "platform/QVKEYS.h"
@@ -283,7 +283,10 @@ int QC_APP::fFreeRamMegabytes(uint64_t totalBytes, int loadPercent) {
 int QC_APP::fGetCountFreeRam() {
   // The memory the kernel could hand out without swapping counts as free.
   uint64_t totalKb = 0, availableKb = 0;
-  std::ifstream meminfo("/proc/meminfo");
+  QS_FILE_BYTES bytes;
+  std::istringstream meminfo(fReadFile("/proc/meminfo", bytes) == READ_OK
+                                 ? std::string(reinterpret_cast<const char*>(bytes.data.get()), bytes.size)
+                                 : std::string());
   for (std::string line; std::getline(meminfo, line);) {
     std::istringstream fields(line);
     std::string key;

@@ -14,6 +14,7 @@
 
 #include "_src/QSTRINGS.h"
 #include "_src/VORTAN.h"
+#include "platform/QFILEREAD.h"
 #include "platform/QZIPARCHIVE.h"
 
 namespace QEL {
@@ -204,9 +205,8 @@ void QC_FILESYS::fContentsOfPack(const char* path, const char*, std::vector<std:
 }
 
 int QC_FILESYS::fGetFileMetaHeader(const char* path) {
-  if (!path) return -1;
-  FILE* file = std::fopen(path, "rb");
-  if (!file) return -1;
+  FILE* file = nullptr;
+  if (fOpenFile(path, &file) != READ_OK) return -1;
   uint32_t value = 0;
   for (int i = 0; i < 3; ++i) {
     int byte = std::fgetc(file);
@@ -249,22 +249,16 @@ int QC_FILESYS::fReadZipEntry(const std::string& pack, QS_RESOURCE* resource) {
 }
 
 int QC_FILESYS::fReadFolderFile(const std::string& path, QS_RESOURCE* resource) {
-  struct stat st;
-  if (stat(path.c_str(), &st) != 0) return RES_MISSING;
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return RES_MISSING;
-  // The size, with the zero byte added after the data, must fit the record's 32 bits.
-  const uint64_t size = static_cast<uint64_t>(st.st_size);
-  uint8_t* bytes = size < std::numeric_limits<uint32_t>::max() ? new (std::nothrow) uint8_t[size + 1] : nullptr;
-  if (!bytes || std::fread(bytes, 1, size, file) != size) {
-    std::fclose(file);
-    delete[] bytes;
-    return RES_STOP;
+  QS_FILE_BYTES bytes;
+  switch (fReadFile(path.c_str(), bytes)) {
+    case READ_OK: break;
+    case READ_MISSING:
+    case READ_NOT_A_FILE: return RES_MISSING;
+    default: return RES_STOP;
   }
-  std::fclose(file);
-  bytes[size] = 0;
-  resource->size = static_cast<uint32_t>(size + 1);
-  resource->value = bytes;
+  // The reader ends the bytes with a zero byte; it is counted here.
+  resource->size = static_cast<uint32_t>(bytes.size + 1);
+  resource->value = bytes.data.release();
   resource->kind = RES_KIND_BYTES;
   return 1;
 }
@@ -289,13 +283,11 @@ int QC_FILESYS::fResourceFopen(QS_RESOURCE* resource) {
     case ITEM_FOLDER: break;
     default: return -1;
   }
-  FILE* file = std::fopen((pack + "/" + resource->name).c_str(), "rb");
-  if (!file) return RES_MISSING;
-  std::fseek(file, 0, SEEK_END);
-  long size = std::ftell(file);
-  std::rewind(file);
+  FILE* file = nullptr;
+  uint64_t size = 0;
+  if (fOpenFile((pack + "/" + resource->name).c_str(), &file, &size) != READ_OK) return RES_MISSING;
   m_streams.insert(file);
-  resource->size = size > 0 ? static_cast<uint32_t>(size) : 0;
+  resource->size = static_cast<uint32_t>(std::min<uint64_t>(size, std::numeric_limits<uint32_t>::max()));
   resource->value = file;
   resource->kind = RES_KIND_BYTES;
   return 1;
@@ -321,9 +313,8 @@ bool QC_FILESYS::fCloseStream(QS_RESOURCE* resource) {
 }
 
 int QC_FILESYS::fLoadData(const char* path, void* buffer, size_t count) {
-  if (!path || !buffer) return -1;
-  FILE* file = std::fopen(path, "rb");
-  if (!file) return -1;
+  FILE* file = nullptr;
+  if (!buffer || fOpenFile(path, &file) != READ_OK) return -1;
   size_t got = std::fread(buffer, 1, count, file);
   std::fclose(file);
   return got == count ? 1 : -1;

@@ -67,18 +67,18 @@ class QC_FILESYS {
   void fContentsOfPack(const char* path, const char* password, std::vector<std::string>* list, bool folders,
                        const char* extension);
   // The file's first bytes (at most three, up to a line feed) as a little-endian number; -1 when it
-  // cannot be opened.
+  // cannot be opened or is no regular file.
   int fGetFileMetaHeader(const char* path);
 
   // Reads the resource's bytes from its pack: 1, -1 (missing pack, unreadable archive, archive without
-  // entries), RES_MISSING (missing file or entry, entry that cannot be opened or decoded),
-  // RES_STOP (short read). The resource is left unchanged on failure. Bytes from a folder end with one
+  // entries), RES_MISSING (missing file or entry, a folder file that is no regular file, entry that
+  // cannot be opened or decoded), RES_STOP (short read, read error, a file over QI_READ_LIMIT). The resource is left unchanged on failure. Bytes from a folder end with one
   // extra zero byte counted in the size; bytes from a zip entry do not.
   int fGetResourceContent(QS_RESOURCE* resource);
   // Frees bytes loaded by fGetResourceContent (kinds 1 and 5).
   void fReleseResourceContetn(QS_RESOURCE* resource);
   // Opens a folder-pack file for streaming: its FILE* becomes the value. A zip pack gives 1 and
-  // opens nothing; a missing pack -1.
+  // opens nothing; a missing pack -1; a file that is missing or no regular file RES_MISSING.
   int fResourceFopen(QS_RESOURCE* resource);
   void fResourceFclose(QS_RESOURCE* resource);
 

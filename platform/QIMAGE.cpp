@@ -8,13 +8,13 @@
 #include <csetjmp>
 #include <cstdio>  // jpeglib.h needs FILE
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <new>
 
 #include <jpeglib.h>
 // After jpeglib.h: the message codes.
 #include <jerror.h>
+
+#include "platform/QFILEREAD.h"
 
 namespace QEL {
 namespace {
@@ -215,11 +215,14 @@ bool fDecodeImage(const void* bytes, size_t size, QS_IMAGE& image) {
 
 bool fDecodeImageFile(const char* path, QS_IMAGE& image) {
   image = QS_IMAGE{};
-  if (!path) return false;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  return fDecodeImage(bytes.data(), bytes.size(), image);
+  QS_FILE_BYTES bytes;
+  const QE_READ read = fReadFile(path, bytes);
+  if (read != READ_OK) {
+    // A missing picture is common and told by the default texture; anything else is a damaged path.
+    if (read != READ_MISSING) std::fprintf(stderr, "Picture %s: %s\n", path ? path : "", fReadResultText(read));
+    return false;
+  }
+  return fDecodeImage(bytes.data.get(), bytes.size, image);
 }
 
 }  // namespace QEL

@@ -8,12 +8,28 @@
 #include <vector>
 
 #include "_src/VORTAN.h"
+#include "platform/QFILEREAD.h"
 
 namespace QEL {
 
 namespace {
 
 unzFile zipOf(void* handle) { return static_cast<unzFile>(handle); }
+
+// minizip's own stdio functions, opening through the file reader: a pack path that is a FIFO, a
+// device or a folder fails to open instead of blocking.
+voidpf ZCALLBACK openPack(voidpf, const void* path, int) {
+  std::FILE* file = nullptr;
+  fOpenFile(static_cast<const char*>(path), &file);
+  return file;
+}
+
+unzFile openArchive(const std::string& path) {
+  zlib_filefunc64_def functions;
+  fill_fopen64_filefunc(&functions);
+  functions.zopen64_file = openPack;
+  return unzOpen2_64(path.c_str(), &functions);
+}
 
 // Allocates the buffer an entry is read into; zero-sized entries still get a distinct pointer.
 std::unique_ptr<uint8_t[]> allocate(uint32_t size) {
@@ -25,7 +41,7 @@ constexpr uint64_t MAX_DEFLATE_RATIO = 1032;
 
 }  // namespace
 
-QC_ZIP_ARCHIVE::QC_ZIP_ARCHIVE(const std::string& path) : m_zip(unzOpen64(path.c_str())) {
+QC_ZIP_ARCHIVE::QC_ZIP_ARCHIVE(const std::string& path) : m_zip(openArchive(path)) {
   std::error_code error;
   const auto size = std::filesystem::file_size(path, error);
   m_fileSize = error ? 0 : static_cast<uint64_t>(size);

@@ -5,6 +5,7 @@
 
 #include "framework/SERVICE/QRESOURCES.h"
 #include "platform/QAPP.h"
+#include "platform/QFILEREAD.h"
 #include "platform/QFILESYS.h"
 #include "platform/QINPUT.h"
 #include "platform/QRENDER.h"
@@ -269,7 +270,8 @@ void QC_GAME::fEngineConfigLoad() {
   const std::string file = folder + "/" + CONFIG_FILE;
   if (qcFILESYS->fIsItemExist(file.c_str()) == ITEM_MISSING) fEngineConfigSave();
   pugi::xml_document document;
-  document.load_file(file.c_str());
+  QS_FILE_BYTES bytes;
+  if (fReadFile(file.c_str(), bytes) == READ_OK) document.load_buffer(bytes.data.get(), bytes.size);
   const pugi::xml_node settings = document.first_child();
   // A name that is no plain folder name is refused: the one in use stays.
   const std::string game = settings.attribute("game_name").value();

@@ -34,6 +34,7 @@ void CheckRanges(PLAYER_PROFILE& p) {
   Check(p.sound_volume >= 0.0f && p.sound_volume <= 1.0f, "sound volume");
   Check(p.music_volume >= 0.0f && p.music_volume <= 1.0f, "music volume");
   Check(std::isfinite(p.XP), "experience");
+  Check(p.money >= 0, "negative money");
   Check(p.rank >= 0, "rank");
   for (auto& pack : p.levels) {
     for (int result : pack) Check(result >= -1 && result <= 3, "level result");

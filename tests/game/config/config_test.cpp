@@ -13,6 +13,7 @@
 #include "game/MAHJONG_NUMBERS.h"
 #include "platform/QFILESYS.h"
 #include "support/game/game_harness.h"
+#include "support/test_support.h"
 
 using game_test::GameHarness;
 
@@ -117,6 +118,21 @@ TEST(Configuration, MissingElementsGiveTheirDefaults) {
         EXPECT_FLOAT_EQ(c.chip_trail_length, 9.0f);
         EXPECT_FLOAT_EQ(c.chip_trail_frequency, 0.0f);
         EXPECT_FLOAT_EQ(c.remove_chip_bezier_durration, 0.0f);
+      });
+}
+
+TEST(Configuration, EffectValuesBeyondTheirRangesAreKeptToThem) {
+  inFreshGame(
+      [](GameHarness& game) {
+        game.write("consts.xml", "<mahjong_consts/>");
+        game.write("fx_params.xml", qel_test::readFile(std::string(QEL_TEST_SOURCE_DIR) +
+                                                       "/tests/game/play/fixtures/fx_params_wild.xml"));
+      },
+      [](MAHJONG_CONSTS& c) {
+        EXPECT_FLOAT_EQ(c.remove_chip_bezier_durration, 60.0f);
+        EXPECT_FLOAT_EQ(c.chip_trail_frequency, 60.0f);
+        EXPECT_FLOAT_EQ(c.chip_trail_length, 100.0f);
+        EXPECT_FLOAT_EQ(c.remove_chip_level_complete, 60.0f);
       });
 }
 

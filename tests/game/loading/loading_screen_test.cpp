@@ -1,6 +1,9 @@
 // The loading screen: splash timing over fixed steps, the frame-time cap, the percentage text, and a
 // start without its description or without a strings table.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include <memory>
 #include <string>
@@ -84,6 +87,32 @@ TEST_F(LoadingScreen, ShowsEachSplashUntilItsTimeIsExceededThenTheBackgroundAndP
   game.step(1);
   EXPECT_NE(game.findText("7%"), nullptr);
   EXPECT_EQ(screen->splash_index, 2) << "the index keeps counting";
+}
+
+// Splash paths that are no picture file: the game folder itself (an empty "param"), a folder, a FIFO
+// without a writer and a link to /dev/zero. Each is refused at once with a line in the log; the picture
+// after them still shows.
+TEST_F(LoadingScreen, SplashPathsThatAreNoFilesAreLeftOutAtOnce) {
+  const std::filesystem::path logos = game.gameDirectory() / "logos";
+  // The game folder is the process's own: what an earlier run left goes first.
+  for (const char* made : {"folder", "fifo", "zero"}) std::filesystem::remove(logos / made);
+  std::filesystem::create_directories(logos / "folder");
+  ASSERT_EQ(mkfifo((logos / "fifo").c_str(), 0644), 0);
+  std::filesystem::create_symlink("/dev/zero", logos / "zero");
+  prepare(R"(<a param=""/><b param="logos/folder"/><c param="logos/fifo"/><d param="logos/zero"/>)"
+          R"(<e param="logos/second.png"/>)");
+  testing::internal::CaptureStderr();
+  make();
+  const std::string log = testing::internal::GetCapturedStderr();
+  ASSERT_EQ(screen->splashes.size(), 1u);
+  EXPECT_EQ(screen->splashes[0]->fGetWidth(), 40);
+  for (const char* path : {"logos/folder", "logos/fifo", "logos/zero"})
+    EXPECT_NE(log.find("Picture " + (game.gameDirectory() / path).string() + ": not a regular file"), std::string::npos)
+        << path << "\n" << log;
+  size_t refused = 0;
+  for (size_t at = log.find(": not a regular file"); at != std::string::npos; at = log.find(": not a regular file", at + 1))
+    ++refused;
+  EXPECT_EQ(refused, 4u) << "the game folder too:\n" << log;
 }
 
 TEST_F(LoadingScreen, CapsTheFrameTimeForTheWholeUpdate) {

@@ -90,6 +90,7 @@ Menus::Menus(const MenusOptions& options) : game({.stepMs = 10}) {
   <set name="2" pic="sheet.png" options_btn="prev2.png"/>
   <set name="3" pic="sheet.png" options_btn="prev3.png"/>
 </tiles>)");
+  for (const auto& [name, bytes] : options.files) game.write(name, bytes);
   if (!options.profile.empty()) {
     std::filesystem::create_directories(profilePath().parent_path());
     std::ofstream(profilePath()) << options.profile;

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "framework/gui/QAUTOBUTTON.h"
 #include "game/BASE_MESSAGE_BOX.h"
@@ -49,6 +51,7 @@ struct MenusOptions {
   float fade = 0.1f;    // fade_in_out_time
   std::string increment = "10";
   bool withTiles = true;
+  std::vector<std::pair<std::string, std::string>> files;  // more resources: name and bytes
 };
 
 class Menus {

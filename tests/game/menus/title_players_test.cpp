@@ -6,7 +6,9 @@
 #include <fstream>
 #include <pugixml.hpp>
 
+#include "framework/PRIMITIVES/QPARTICLES.h"
 #include "framework/PRIMITIVES/QSPRITE.h"
+#include "framework/SERVICE/QRESOURCES.h"
 #include "framework/gui/QLINEBOX.h"
 #include "menus_fixture.h"
 
@@ -66,6 +68,38 @@ TEST(TitleScreen, PanelRestsThreeHundredAboveItsFileAndThePlayButtonAsksTheFirst
   EXPECT_EQ(m.profile->name, L"ann");
   EXPECT_FALSE(menus.m->name_box->fIsShowYN());
   EXPECT_NE(menus.game.findText("Welcome\n     ann"), nullptr);
+}
+
+// The title's documents are given back once read, and positions far off the screen or not a number are
+// kept near it (the emission area's edges and the drawn texts stand at whole pixels).
+TEST(TitleScreen, GivesBackItsDocumentsAndKeepsEmittersNearTheScreen) {
+  MenusOptions options;
+  options.files = {
+      {"legalinfo.xml", R"(<legalinfo pos_x="600" pos_y="560" value="(c) us"/>)"},
+      {"title_screen_logo.xml", R"(<title_screen_logo><logo pos_x="2147483647" pos_y="-2147483648"/></title_screen_logo>)"},
+      {"petals.xml", R"(<particles texture="petal.png" area="100 20"/>)"},
+      {"particles.xml", R"(<TITLE_PARTICLES><e file="petals.xml" x="1e10" y="nan"/><e file="petals.xml" x="-3e38" y="200"/>
+        </TITLE_PARTICLES>)"},
+  };
+  Menus menus(options);
+  menus.settle();
+  MAHJONG_GAME_MANAGER& m = *menus.m;
+  EXPECT_EQ(m.legal_text, L"(c) us");
+  EXPECT_EQ(m.title_logo->fGetPos().x, 4096.0f) << "drawn at whole pixels: kept near the screen";
+  EXPECT_EQ(m.title_logo->fGetPos().y, -4096.0f);
+  for (const char* name : {"legalinfo.xml", "title_screen_logo.xml", "petals.xml", "particles.xml"}) {
+    const QEL::QS_RESOURCE* record = QEL::qcRESOUCES->GetResource(name);
+    ASSERT_NE(record, nullptr) << name;
+    EXPECT_EQ(record->fGetSubsCount(), 0) << name;
+  }
+  ASSERT_EQ(m.title_particles.size(), 2u);
+  const QEL::QS_EMISSION_AREA& first = m.title_particles[0]->fGetArea();
+  EXPECT_FLOAT_EQ((first.left + first.right) / 2, 4096.0f);
+  EXPECT_FLOAT_EQ((first.top + first.bottom) / 2, 0.0f);
+  const QEL::QS_EMISSION_AREA& second = m.title_particles[1]->fGetArea();
+  EXPECT_FLOAT_EQ((second.left + second.right) / 2, -4096.0f);
+  EXPECT_FLOAT_EQ((second.top + second.bottom) / 2, 200.0f);
+  for (int frame = 0; frame < 30; ++frame) menus.game.step();  // emits at the kept positions
 }
 
 TEST(TitleScreen, FirstNameEqualToAPlayerOfTheFileIsRefused) {

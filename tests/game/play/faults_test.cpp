@@ -5,6 +5,7 @@
 
 #include "platform/QVKEYS.h"
 #include "play_fixture.h"
+#include "support/test_support.h"
 
 namespace play_test {
 namespace {
@@ -237,6 +238,59 @@ TEST(Show, LayersSlideInOneAfterAnotherAndAClickSpeedsUpTheLaterOnes) {
     EXPECT_EQ(t->GetPos().x, t->GetBoardPlace().x);
     EXPECT_EQ(t->GetPos().y, t->GetBoardPlace().y);
   }
+}
+
+// Effect values of 1e10, infinity and not-a-number are kept to their ranges when read: the flight lasts
+// the longest a flight may (60 s) and ends within reach of the screen, and the rising points stay near it.
+TEST(Effects, ValuesBeyondTheirRangesAreKeptToThem) {
+  SettingsScope settings;
+  GameHarness game;
+  fWritePlayData(game, fLevel({{2, 4, 0, 0}, {6, 4, 0, 0}, {2, 12, 0, 9, true}, {6, 12, 0, 9, true}}));
+  game.write("fx_params.xml",
+             qel_test::readFile(std::string(QEL_TEST_SOURCE_DIR) + "/tests/game/play/fixtures/fx_params_wild.xml"));
+  game.start();
+  PlayLevel level(game);
+  EXPECT_EQ(level.board->GetFlightDuration(), 60.0f);
+  MAHJONG_CHIP* a = level.tileAt(fPlace(2, 4));
+  MAHJONG_CHIP* b = level.tileAt(fPlace(6, 4));
+  level.clickPair(a, b);
+  ASSERT_TRUE(a->GetIsDying());
+  game.setStep(1000);
+  for (int second = 0; second < 30; ++second) {
+    game.step();
+    const game_test::DRAWN_TEXT* points = game.findText("10");
+    ASSERT_NE(points, nullptr) << second;
+    EXPECT_GE(points->y, fPlace(6, 4).y - 4096) << second;
+    EXPECT_LE(points->y, fPlace(6, 4).y) << second;
+  }
+  game.setStep(31000);
+  game.step();
+  EXPECT_EQ(a->GetPos().x, 4096.0f);
+  EXPECT_EQ(a->GetPos().y, -4096.0f);
+}
+
+// A level that is there but does not parse is logged as what it is, not as missing.
+TEST(LevelFiles, OneThatDoesNotParseIsToldFromOneThatIsMissing) {
+  GameHarness game;
+  fWritePlayData(game, fMini());
+  game.write("pk1lv2.xml", qel_test::readFile(std::string(QEL_TEST_SOURCE_DIR) + "/fuzz/level_file/corpus/cut.xml"));
+  game.start();
+  MAHJONG_LAYOUT board("", nullptr, false, nullptr, nullptr);
+  struct Case {
+    const char* name;
+    const char* error;
+  } cases[] = {
+      {"pk1lv2.xml", "not readable as XML: "},
+      {"pk1lv9.xml", "missing"},
+  };
+  for (const Case& c : cases) {
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(board.LoadFromXML(c.name));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(board.GetLoadError().rfind(c.error, 0), 0u) << board.GetLoadError();
+    EXPECT_EQ(log, "Level " + std::string(c.name) + ": " + board.GetLoadError() + "\n");
+  }
+  EXPECT_TRUE(board.LoadFromXML("pk1lv1.xml")) << "the loader's record of the good level is untouched";
 }
 
 }  // namespace

@@ -145,5 +145,41 @@ TEST(PlayThrough, ReplayBooksOnlyMoreStars) {
   EXPECT_EQ(level.profile->XP, 3.0f);
 }
 
+// Balance files with every value at the ends of the int range: the values are kept to their ranges when
+// read, so a won level books sane money (a million per special pair and per tile of the end bonus), and
+// the totals stay within their ints whatever they held before.
+TEST(PlayThrough, BalanceValuesOutOfRangeBookSaneMoney) {
+  struct Case {
+    const char* file;
+    int startMoney, startTotal;
+    int score, money, total;
+  } cases[] = {
+      {"balance_wraps.xml", 0, 0, 4000000, 4000000, 4000000},  // 1e6 for the pair, 3 x 1e6 end bonus
+      {"balance_wraps.xml", 2147000000, 2147483647, 4000000, 2147483647, 2147483647},
+      {"balance_negative.xml", 0, -5, 0, 0, -5},  // no score below 0
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " from " + std::to_string(c.startMoney));
+    SettingsScope settings;
+    GameHarness game;
+    fWritePlayData(game, fMiniLevel());
+    game.write("balance.xml", qel_test::readFile(std::string(QEL_TEST_SOURCE_DIR) + "/tests/game/play/fixtures/" + c.file));
+    game.start();
+    PlayLevel level(game);
+    level.profile->money = c.startMoney;
+    level.profile->totalscore = c.startTotal;
+    game.click(126, 211);
+    game.click(270, 211);
+    ASSERT_TRUE(game.runUntil([&] { return level.count(LAYOUT_EVENT_LEVEL_WON) == 1; }, 200));
+    EXPECT_EQ(level.board->GetHud()->ScoreGet(), c.score);
+    EXPECT_EQ(level.profile->money, c.money);
+    EXPECT_EQ(level.profile->totalscore, c.total);
+    pugi::xml_document saved;
+    ASSERT_TRUE(saved.load_file((game.appData() / "player.xml").c_str()));
+    EXPECT_EQ(saved.child("player").attribute("money").as_llong(), c.money);
+    EXPECT_EQ(saved.child("player").attribute("totalscore").as_llong(), c.total);
+  }
+}
+
 }  // namespace
 }  // namespace play_test

@@ -238,6 +238,9 @@ TEST_F(ProfileFile, NumbersFollowTheFileRulesAndStayInTheirRanges) {
       {"totalscore", "-1e300", INT_MIN},
       {"money", "0x10", 0},  // base 10 only
       {"money", "", 0},
+      {"money", "-12", 0},  // a player's money is never negative
+      {"money", "-99999999999", 0},
+      {"money", "99999999999", INT_MAX},
       {"XP", "1234567", 1234567},
       {"XP", "2.5e1x", 25},
       {"XP", "1e999", FLT_MAX},
