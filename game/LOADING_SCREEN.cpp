@@ -121,4 +121,5 @@ void LOADING_SCREEN::fRender(int percent) {
     return;
   }
   splashes[splash_index]->fRender();
+  m_splashDrawn = true;
 }

@@ -36,6 +36,9 @@ class LOADING_SCREEN {
   void fRender(int percent);
   // Every splash has been shown for its time, or there was none.
   bool fIsDone() const { return splash_index >= static_cast<int32_t>(splashes.size()); }
+  // Loading may end once a splash has been drawn: the splash time never holds the title back longer
+  // than loading needs.
+  bool fMayEnd() const { return fIsDone() || m_splashDrawn; }
 
   std::vector<QEL::QC_SPRITE*> splashes;
   float time_per_splash = 0;
@@ -51,4 +54,5 @@ class LOADING_SCREEN {
   void sInitFont(const char* key, const QEL::QC_LOCALIZATION_MANAGER* texts);
 
   QEL::QS_TEXTURE* m_fontPage = nullptr;
+  bool m_splashDrawn = false;
 };
