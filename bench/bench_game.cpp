@@ -549,9 +549,11 @@ int runBoard() {
       break;
     }
   FRAMES full;
+  drawEveryFrame(true);
   for (int i = 0; i < 30; ++i) game.step();
   for (int i = 0; i < 300; ++i) timedPass(game, full);
   reportFrames("board", full);
+  drawEveryFrame(false);
 
   // CPU while idle on the board, paced as the program is: the main thread's own and the process's (the
   // software renderer's threads included).
@@ -574,10 +576,12 @@ int runBoard() {
   figure("idle.passes", idlePasses / wall);
   figure("idle.updates", updates / wall);
   figure("idle.frames", frames / wall);
+  figure("idle.shown", (shownFrames() - shownBefore) / wall);
   pacing(game, false);
 
   // Pairs taken one after the other, each frame of their flights (trails and points) timed.
   FRAMES flying;
+  drawEveryFrame(true);
   for (int n = 0; n < 8; ++n) {
     if (!takePair(game, m)) fail("no pair to take on the full board");
     while (anyInFlight(m->board)) timedPass(game, flying);
