@@ -87,15 +87,20 @@ TEST(Loading, NineUpdatesRunTheStagesWhileTheLoadingScreenShowsThem) {
   EXPECT_EQ(stage, 45);
 }
 
-// The splash time is the data's, but once a splash has been on the screen the title comes as soon as
-// loading has finished.
-TEST(Loading, ASplashShownHoldsTheTitleNoLongerThanLoadingNeeds) {
-  GameHarness game({.stepMs = 10});
+// The program started on 10 ms steps with one splash of 0.5 s.
+void startWithSplash(GameHarness& game) {
   program_test::GAME_FILES files;
   files.splash = true;
   files.splashTime = "0.5";
   program_test::writeGame(game, files);
   game.startGame();
+}
+
+// The splash time is the data's, but once a splash has been on the screen the title comes as soon as
+// loading has finished.
+TEST(Loading, ASplashShownHoldsTheTitleNoLongerThanLoadingNeeds) {
+  GameHarness game({.stepMs = 10});
+  startWithSplash(game);
   game.step(8);
   EXPECT_FALSE(_is_loaded);
   ASSERT_NE(_load_screen, nullptr);
@@ -109,11 +114,7 @@ TEST(Loading, ASplashShownHoldsTheTitleNoLongerThanLoadingNeeds) {
 
 TEST(Loading, WaitsForTheFirstSplashToBeDrawn) {
   GameHarness game({.stepMs = 10});
-  program_test::GAME_FILES files;
-  files.splash = true;
-  files.splashTime = "0.5";
-  program_test::writeGame(game, files);
-  game.startGame();
+  startWithSplash(game);
   // Updates alone, no frame: the splash was never on the screen, so its time holds the title.
   for (int n = 0; n < 20; ++n) Update(0);
   EXPECT_EQ(_prcnt, 100);
