@@ -42,6 +42,7 @@
 #include "game/MAHJONG_LAYOUT.h"
 #include "game/MAHJONG_TILESET.h"
 #include "game/PLAYER_PROFILE.h"
+#include "platform/QRENDER.h"
 #include "platform/QRENDER_DEVICE.h"
 #include "platform/QVKEYS.h"
 #include "support/game/game_harness.h"
@@ -216,6 +217,7 @@ game_test::HARNESS_OPTIONS openGlOptions() {
   options.realData = true;
   options.openGl = true;
   options.realTime = true;
+  options.skipUnchanged = true;  // as the program runs
   options.wrapDevice = [](std::unique_ptr<QC_RENDER_DEVICE> device) -> std::unique_ptr<QC_RENDER_DEVICE> {
     auto timed = std::make_unique<TIMED_DEVICE>(std::move(device));
     g_device = timed.get();
@@ -267,6 +269,11 @@ void pacing(const GameHarness& game, bool on) {
   game.game()->fEngineUpsLimitSet(on ? 120 : 0);
   game.game()->fEngineFpsLimitSet(on ? 60 : 0);
 }
+
+// Frame times are those of frames drawn: while they are measured no frame is dropped as unchanged.
+void drawEveryFrame(bool on) { qcRENDER->fSetSkipUnchanged(!on); }
+
+int shownFrames() { return qcRENDER->fGetFrameCache() ? qcRENDER->fGetFrameCache()->fShownFrames() : -1; }
 
 // Per-frame times in milliseconds.
 struct FRAMES {
@@ -385,6 +392,7 @@ int runStartup(const char* spawnedAt) {
 
   // The title screen with its particle emitters, unpaced.
   pacing(game, false);
+  drawEveryFrame(true);
   FRAMES frames;
   for (int i = 0; i < 30; ++i) game.step();
   for (int i = 0; i < 300; ++i) timedPass(game, frames);
@@ -541,9 +549,11 @@ int runBoard() {
       break;
     }
   FRAMES full;
+  drawEveryFrame(true);
   for (int i = 0; i < 30; ++i) game.step();
   for (int i = 0; i < 300; ++i) timedPass(game, full);
   reportFrames("board", full);
+  drawEveryFrame(false);
 
   // CPU while idle on the board, paced as the program is: the main thread's own and the process's (the
   // software renderer's threads included).
@@ -552,6 +562,7 @@ int runBoard() {
   game.add([&] { ++updates; }, [&] { ++frames; });
   game.step(60);
   updates = frames = 0;
+  const int shownBefore = shownFrames();
   const double process = seconds(CLOCK_PROCESS_CPUTIME_ID), thread = seconds(CLOCK_THREAD_CPUTIME_ID);
   const CLOCK::time_point idleStart = CLOCK::now();
   int idlePasses = 0;
@@ -565,15 +576,18 @@ int runBoard() {
   figure("idle.passes", idlePasses / wall);
   figure("idle.updates", updates / wall);
   figure("idle.frames", frames / wall);
+  figure("idle.shown", (shownFrames() - shownBefore) / wall);
   pacing(game, false);
 
   // Pairs taken one after the other, each frame of their flights (trails and points) timed.
   FRAMES flying;
+  drawEveryFrame(true);
   for (int n = 0; n < 8; ++n) {
     if (!takePair(game, m)) fail("no pair to take on the full board");
     while (anyInFlight(m->board)) timedPass(game, flying);
   }
   reportFrames("flight", flying);
+  drawEveryFrame(false);
 
   // The rest of the level, to the end-level panel.
   for (int n = 0; n < 200 && m->game_state == GAME_STATE_LEVEL; ++n) {
@@ -851,8 +865,10 @@ GROUP_RESULT runGroup(const std::string& self, const std::string& group) {
   return result;
 }
 
+// `goal` and `verdict` are the game's older goals; `limit` and `held` the frame, idle, memory and
+// start-up goals.
 struct ROW {
-  std::string figure, value, goal, verdict;
+  std::string figure, value, goal, verdict, limit = "-", held = "-";
 };
 
 std::string verdict(bool known, bool met) { return !known ? "no figure" : met ? "met" : "MISSED"; }
@@ -901,9 +917,11 @@ int runAll(const std::string& self) {
 
   std::vector<ROW> rows;
   const double first = median("startup.first_frame_ms"), title = median("startup.title_ms");
+  const double floor = median("services.first_frame_ms");
+  const std::string firstLimit = format("<= %.0f ms (floor + 60)", floor + 60);
   rows.push_back({"the game in the harness: start to first frame (median of 3 starts)",
                   format("%.0f ms", first) + " (" + spread("startup.first_frame_ms") + ")", "< 200 ms",
-                  verdict(first >= 0, first < 200)});
+                  verdict(first >= 0, first < 200), firstLimit, verdict(first >= 0 && floor >= 0, first <= floor + 60)});
   const double programFirst = get(program, "program.first_frame_ms");
   rows.push_back({"the program under Xvfb: start to first frame (median of 3)", format("%.0f ms", programFirst),
                   "< 200 ms", verdict(has(program, "program.first_frame_ms"), programFirst < 200)});
@@ -920,7 +938,9 @@ int runAll(const std::string& self) {
                   format("%.0f ms", median("startup.started_ms")) + " (" + spread("startup.started_ms") + ")", "-",
                   "-"});
   rows.push_back({"the game in the harness: start to title screen, splash time 0 (median of 3)",
-                  format("%.0f ms", title) + " (" + spread("startup.title_ms") + ")", "-", "-"});
+                  format("%.0f ms", title) + " (" + spread("startup.title_ms") + ")", "-", "-",
+                  format("<= %.0f ms (floor + 300)", floor + 300),
+                  verdict(title >= 0 && floor >= 0, title <= floor + 300)});
   const GROUP_RESULT& s = starts[starts.size() / 2];
   rows.push_back({"title screen frame with particles: game CPU, mean / p95",
                   format("%.2f / %.2f ms", get(s, "title.game.mean"), get(s, "title.game.p95")), "-", "-"});
@@ -967,7 +987,8 @@ int runAll(const std::string& self) {
   const double peak = get(board, "memory.peak_bytes") / 1e6;
   rows.push_back({"peak RSS: start and a whole play-through of that level",
                   format("%.1f MB (%.1f MiB)", peak, get(board, "memory.peak_bytes") / 1048576.0), "<= 97 MB",
-                  verdict(has(board, "memory.peak_bytes"), peak <= 97)});
+                  verdict(has(board, "memory.peak_bytes"), peak <= 97), "<= 120 MB",
+                  verdict(has(board, "memory.peak_bytes"), peak <= 120)});
   rows.push_back({"  at the end: file-backed (libraries) / anonymous / heap in use",
                   format("%.1f / %.1f / %.1f MB", get(board, "memory.file_bytes") / 1e6,
                          get(board, "memory.anon_bytes") / 1e6, get(board, "memory.heap_bytes") / 1e6),
@@ -978,25 +999,32 @@ int runAll(const std::string& self) {
   rows.push_back({"idle on the board, paced: main thread CPU s per wall s",
                   format("%.3f (%.0f passes/s: ", idleMain, get(board, "idle.passes")) +
                       format("%.0f updates, %.0f frames)", get(board, "idle.updates"), get(board, "idle.frames")),
-                  "no busy wait (< 0.5)", verdict(has(board, "idle.main_cpu"), idleMain < 0.5)});
+                  "no busy wait (< 0.5)", verdict(has(board, "idle.main_cpu"), idleMain < 0.5),
+                  "<= 60 frames/s", verdict(has(board, "idle.frames"), get(board, "idle.frames") <= 60)});
+  const double idleProcess = get(board, "idle.process_cpu");
   rows.push_back({"idle on the board: whole process CPU s per wall s (renderer threads too)",
-                  format("%.3f", get(board, "idle.process_cpu")), "-", "-"});
+                  format("%.3f", idleProcess), "-", "-", "<= 0.100", verdict(has(board, "idle.process_cpu"), idleProcess <= 0.1)});
+  rows.push_back({"idle on the board: frames shown per second (equal frames are dropped)",
+                  format("%.1f", get(board, "idle.shown")), "-", "-"});
 
   rows.push_back(
       {"the program on its title screen (particles): main thread / process CPU s per wall s",
        format("%.3f / %.3f", get(program, "program.title_main_cpu"), get(program, "program.title_process_cpu")) +
            format(", %.0f frames/s", get(program, "program.title_fps")),
-       "no busy wait", verdict(has(program, "program.title_main_cpu"), get(program, "program.title_main_cpu") < 0.5)});
+       "no busy wait", verdict(has(program, "program.title_main_cpu"), get(program, "program.title_main_cpu") < 0.5),
+       "<= 60 frames/s", verdict(has(program, "program.title_fps"), get(program, "program.title_fps") <= 60)});
   rows.push_back({"the program on its title screen: peak RSS",
-                  format("%.1f MB", get(program, "program.title_peak_bytes") / 1e6), "-", "-"});
+                  format("%.1f MB", get(program, "program.title_peak_bytes") / 1e6), "-", "-", "<= 120 MB",
+                  verdict(has(program, "program.title_peak_bytes"), get(program, "program.title_peak_bytes") / 1e6 <= 120)});
 
   size_t width = 0;
   for (const ROW& r : rows) width = std::max(width, r.figure.size());
-  std::printf("\n%-*s | %-44s | %-20s | %s\n", static_cast<int>(width), "figure", "value", "goal", "");
-  std::printf("%s\n", std::string(width + 80, '-').c_str());
+  std::printf("\n%-*s | %-44s | %-20s | %-9s | %-24s | %s\n", static_cast<int>(width), "figure", "value", "goal", "",
+              "frame, idle, memory, start goal", "");
+  std::printf("%s\n", std::string(width + 120, '-').c_str());
   for (const ROW& r : rows)
-    std::printf("%-*s | %-44s | %-20s | %s\n", static_cast<int>(width), r.figure.c_str(), r.value.c_str(),
-                r.goal.c_str(), r.verdict.c_str());
+    std::printf("%-*s | %-44s | %-20s | %-9s | %-24s | %s\n", static_cast<int>(width), r.figure.c_str(),
+                r.value.c_str(), r.goal.c_str(), r.verdict.c_str(), r.limit.c_str(), r.held.c_str());
   std::printf("note: load average before the run %s, after it %s\n", loadBefore.c_str(), loadAverage().c_str());
   for (const GROUP_RESULT* g : {&s, &board, &deal, &program})
     for (const std::string& n : g->notes) std::printf("note: %s\n", n.c_str());

@@ -42,8 +42,11 @@ LOADING_SCREEN::LOADING_SCREEN(QC_LOCALIZATION_MANAGER* texts) {
   }
   const pugi::xml_node root = document->document_element();
   sInitSplashes(root.child("splashes"));
-  sInitBackground(root.child("background"));
-  sInitFont(root.attribute("font").value(), texts);
+  // The background and the font come after the splashes: the first frame waits only for what it shows.
+  m_texts = texts;
+  m_backgroundName = root.child("background").attribute("param").value();
+  m_fontKey = root.attribute("font").value();
+  if (fIsDone()) sInitBackdrop();
   time_per_splash = MAHJONG_CONSTS::ReadNumber(root.attribute("time_per_splash").value());
   percent_pos.by_str(root.attribute("percent_pos").value());
   // Drawn at whole pixels: a position far off the screen is kept near it.
@@ -67,13 +70,10 @@ void LOADING_SCREEN::sInitSplashes(const pugi::xml_node& list) {
   }
 }
 
-void LOADING_SCREEN::sInitBackground(const pugi::xml_node& element) {
-  if (background) {
-    qcGAME->fResFreeImage(background->fGetTexture());
-    delete background;
-  }
-  background = new QC_SPRITE(qcGAME->fResGetImage(element.attribute("param").value()));
+void LOADING_SCREEN::sInitBackdrop() {
+  background = new QC_SPRITE(qcGAME->fResGetImage(m_backgroundName.c_str()));
   centre(background);
+  sInitFont(m_fontKey.c_str(), m_texts);
 }
 
 void LOADING_SCREEN::sInitFont(const char* key, const QC_LOCALIZATION_MANAGER* texts) {
@@ -97,7 +97,7 @@ LOADING_SCREEN::~LOADING_SCREEN() {
     qcRENDER->fTextureRelease(splash->fGetTexture());
     delete splash;
   }
-  qcGAME->fResFreeImage(background->fGetTexture());
+  if (background) qcGAME->fResFreeImage(background->fGetTexture());
   delete background;
   delete font;
   if (m_fontPage) qcGAME->fResFreeImage(m_fontPage);
@@ -117,6 +117,7 @@ int LOADING_SCREEN::fUpdate() {
 
 void LOADING_SCREEN::fRender(int percent) {
   if (fIsDone()) {
+    if (!background) sInitBackdrop();
     background->fRender();
     if (font)
       font->fRender(static_cast<float>(static_cast<int>(percent_pos.x)),
@@ -124,4 +125,5 @@ void LOADING_SCREEN::fRender(int percent) {
     return;
   }
   splashes[splash_index]->fRender();
+  m_splashDrawn = true;
 }

@@ -3,6 +3,7 @@
 // with the loading percentage. Described by "XML/config loading_screen.xml"; without it the process ends
 // with exit code 1.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "_src/QVECTOR.h"
@@ -36,6 +37,9 @@ class LOADING_SCREEN {
   void fRender(int percent);
   // Every splash has been shown for its time, or there was none.
   bool fIsDone() const { return splash_index >= static_cast<int32_t>(splashes.size()); }
+  // Loading may end once a splash has been drawn: the splash time never holds the title back longer
+  // than loading needs.
+  bool fMayEnd() const { return fIsDone() || m_splashDrawn; }
 
   std::vector<QEL::QC_SPRITE*> splashes;
   float time_per_splash = 0;
@@ -47,8 +51,13 @@ class LOADING_SCREEN {
 
  private:
   void sInitSplashes(const pugi::xml_node& list);
-  void sInitBackground(const pugi::xml_node& element);
+  // The background and the percentage's font, loaded when the last splash has had its time.
+  void sInitBackdrop();
   void sInitFont(const char* key, const QEL::QC_LOCALIZATION_MANAGER* texts);
 
   QEL::QS_TEXTURE* m_fontPage = nullptr;
+  bool m_splashDrawn = false;
+  const QEL::QC_LOCALIZATION_MANAGER* m_texts = nullptr;
+  std::string m_backgroundName;
+  std::string m_fontKey;
 };

@@ -101,7 +101,7 @@ EVENT_VALUE Update(EVENT_VALUE) {
   if (!_is_loaded) {
     _ptr_manager->Initialize(_prcnt);
     if (_load_screen) _load_screen->fUpdate();
-    if ((!_load_screen || _load_screen->fIsDone()) && _prcnt > 99) {
+    if ((!_load_screen || _load_screen->fMayEnd()) && _prcnt > 99) {
       _is_loaded = true;
       delete _load_screen;
       _load_screen = nullptr;

@@ -5,6 +5,8 @@
 #include <pugixml.hpp>
 
 #include "framework/SERVICE/QGAME.h"
+#include "framework/SERVICE/QRESOURCES.h"
+#include "platform/QRESOURCE.h"
 #include "platform/QSOUND.h"
 #include "qel_config.h"
 
@@ -68,28 +70,59 @@ MAHJONG_MUSIC::MAHJONG_MUSIC(const char* list) {
     for (const char* name : {"track01.ogg", "track02.ogg", "track03.ogg", "track04.ogg"})
       LoadTrack(name, TRACK_KIND, false);
   }
-  for (QC_SOUND* track : tracks) {
-    played.push_back(0);
-    track->m_chunkSize = TRACK_CHUNK;
-  }
+  played.assign(tracks.size(), 0);
   track_index = 0;
   SetVolume(0);
   StartTrack(0);
 }
 
+// Only the name is taken now: a track is read when it starts (Track) and given back when another one
+// starts, so one track's data is held at a time.
 void MAHJONG_MUSIC::LoadTrack(const char* name, int32_t kind, bool full) {
-  if (!qcGAME || !name) return;
-  if (QC_SOUND* sound = qcGAME->fResGetSound(name, kind, full)) tracks.push_back(sound);
+  if (!qcGAME || !name || !qcRESOUCES || !qcRESOUCES->fGetResource(name)) return;
+  track_files.push_back({name, kind, full});
+  tracks.push_back(nullptr);
+}
+
+QC_SOUND* MAHJONG_MUSIC::Track(int32_t i) {
+  QC_SOUND*& track = tracks[static_cast<size_t>(i)];
+  if (!track && qcGAME) {
+    const TRACK_FILE& file = track_files[static_cast<size_t>(i)];
+    track = qcGAME->fResGetSound(file.name, file.kind, file.full);
+    if (track) {
+      track->m_chunkSize = TRACK_CHUNK;
+      track->fSetVolume(volume);
+    }
+  }
+  return track;
+}
+
+void MAHJONG_MUSIC::ReleaseTrack(int32_t i) {
+  QC_SOUND*& track = tracks[static_cast<size_t>(i)];
+  if (!track) return;
+  if (track == current_track) current_track = nullptr;
+  QS_RESOURCE* resource = qcRESOUCES ? qcRESOUCES->FindResourceByValue(track) : nullptr;
+  track->fStop();
+  track = nullptr;
+  if (resource && resource->Unscribe()) QS_RESOURCE::fReleseResource(resource);
+}
+
+bool MAHJONG_MUSIC::Play(int32_t i) {
+  if (current_track && i != track_index) ReleaseTrack(track_index);
+  QC_SOUND* track = Track(i);
+  if (!track) return false;
+  if (current_track && current_track->fIsPlaying()) current_track->fStop();
+  track->fReplay();
+  track->fSetVolume(volume);
+  track_index = i;
+  current_track = track;
+  playing = true;
+  return true;
 }
 
 void MAHJONG_MUSIC::StartTrack(int32_t i) {
   if (i < 0 || static_cast<size_t>(i) >= tracks.size()) return;
-  if (current_track && current_track->fIsPlaying()) current_track->fStop();
-  tracks[i]->fReplay();
-  tracks[i]->fSetVolume(volume);
-  track_index = i;
-  current_track = tracks[i];
-  playing = true;
+  Play(i);
 }
 
 void MAHJONG_MUSIC::Start() {
@@ -109,18 +142,13 @@ void MAHJONG_MUSIC::Start() {
     while (!open(next));
   }
   // With one track only, that track follows itself.
-  track_index = next;
-  QC_SOUND* track = tracks[next];
-  track->fReplay();
-  track->fSetVolume(volume);
-  played[next] = 1;
-  current_track = track;
-  playing = true;
+  if (Play(next)) played[next] = 1;
 }
 
 void MAHJONG_MUSIC::SetVolume(float value) {
   volume = clampVolume(value);
-  for (QC_SOUND* track : tracks) track->fSetVolume(volume);
+  for (QC_SOUND* track : tracks)
+    if (track) track->fSetVolume(volume);
 }
 
 void MAHJONG_MUSIC::Update() {

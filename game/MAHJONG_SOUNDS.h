@@ -35,12 +35,15 @@ class MAHJONG_SOUNDS {
 
 class MAHJONG_MUSIC {
  public:
-  // Loads the tracks named from "MUSIC"/"first_track" on (without a list name, "track01.ogg" to
-  // "track04.ogg"), then starts track 0 at volume 0.
+  // Names the tracks from "MUSIC"/"first_track" on (without a list name, "track01.ogg" to
+  // "track04.ogg"), then reads and starts track 0 at volume 0.
   explicit MAHJONG_MUSIC(const char* list);
 
   // Restarts track i and makes it current; other values do nothing.
   void StartTrack(int32_t i);
+  // Reads track i when it is not held (giving back the one playing) and plays it from its beginning as
+  // the current track; false, and nothing playing, when it cannot be read.
+  bool Play(int32_t i);
   // Starts the next track of the random order: each cycle plays the first min(4, n) tracks once each,
   // never one track twice in a row when there is another.
   void Start();
@@ -50,8 +53,20 @@ class MAHJONG_MUSIC {
   // Halts the current track (which rewinds it), or plays it again from its beginning.
   void Pause();
   void Stop();
+  // Names the track for later: it is read when it first starts. Unknown names are left out.
   void LoadTrack(const char* name, int32_t kind, bool full);
+  // Track i, read now when it is not held; null when it cannot be read.
+  QEL::QC_SOUND* Track(int32_t i);
+  // Stops track i and gives its data back.
+  void ReleaseTrack(int32_t i);
 
+  struct TRACK_FILE {
+    std::string name;
+    int32_t kind = 0;
+    bool full = false;
+  };
+  std::vector<TRACK_FILE> track_files;
+  // One entry per track file; null while the track is not held (every one but the current).
   std::vector<QEL::QC_SOUND*> tracks;
   std::vector<int32_t> played;
   QEL::QC_SOUND* current_track = nullptr;

@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdio>
 #include <unordered_map>
@@ -102,7 +103,8 @@ class QC_GL_DEVICE final : public QC_RENDER_DEVICE {
 
   bool fBeginScene() override;
   void fEndScene() override {}
-  void fPresent() override { SDL_GL_SwapWindow(m_window); }
+  void fPresent() override;
+  bool fScreenDamaged() override { return m_damaged.exchange(false); }
   bool fClear(uint32_t flags, QS_COLOR colour, float depth, uint8_t stencil) override;
 
   void fApplyState(QE_STATE state, int32_t value) override;
@@ -146,8 +148,11 @@ class QC_GL_DEVICE final : public QC_RENDER_DEVICE {
   void sApplyStencil();
   void sUpdateViewport();
   void sPrepareDraw(bool points);
+  static int sWatchWindow(void* device, SDL_Event* event);
 
   SDL_Window* m_window;
+  std::atomic<bool> m_damaged{true};
+  GLsync m_lastFrame = nullptr;
   SDL_GLContext m_context = nullptr;
   float m_pointRange[2] = {1, 1};
 
@@ -176,7 +181,9 @@ class QC_GL_DEVICE final : public QC_RENDER_DEVICE {
 
 QC_GL_DEVICE::~QC_GL_DEVICE() {
   if (!m_context) return;
+  SDL_DelEventWatch(sWatchWindow, this);
   SDL_GL_MakeCurrent(m_window, m_context);
+  if (m_lastFrame) glDeleteSync(m_lastFrame);
   for (auto& [texture, info] : m_textures) glDeleteTextures(1, &texture);
   for (auto& [framebuffer, info] : m_targets) {
     glDeleteFramebuffers(1, &framebuffer);
@@ -218,7 +225,39 @@ bool QC_GL_DEVICE::fCreate(const QS_PRESENT& present) {
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_CULL_FACE);  // the engine never culls: mirrored sprites keep showing
   SDL_GL_SetSwapInterval(1);
+  SDL_AddEventWatch(sWatchWindow, this);
   return fReset(present);
+}
+
+// Runs where SDL queues the event (the main thread's pump).
+int QC_GL_DEVICE::sWatchWindow(void* device, SDL_Event* event) {
+  auto* self = static_cast<QC_GL_DEVICE*>(device);
+  if (event->type != SDL_WINDOWEVENT || event->window.windowID != SDL_GetWindowID(self->m_window)) return 1;
+  switch (event->window.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+      self->m_damaged = true;
+      break;
+    default:
+      break;
+  }
+  return 1;
+}
+
+// A window's swap waits for the display; SDL's offscreen one returns at once, and frames queued behind
+// it would pile up in the driver without bound. Waiting for the frame before this one keeps one in
+// flight while this one is drawn.
+void QC_GL_DEVICE::fPresent() {
+  SDL_GL_SwapWindow(m_window);
+  if (m_lastFrame) {
+    glClientWaitSync(m_lastFrame, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000);  // a second at most
+    glDeleteSync(m_lastFrame);
+  }
+  m_lastFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 bool QC_GL_DEVICE::sBuildProgram() {

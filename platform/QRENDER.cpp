@@ -59,17 +59,28 @@ int QC_RENDER::fInit(std::unique_ptr<QC_RENDER_DEVICE> device, float nearPlane, 
   m_nearPlane = nearPlane;
   m_farPlane = farPlane;
   if (!device) return -1;
+  if (m_skipUnchanged) {
+    auto cache = std::make_unique<QC_FRAME_CACHE>(std::move(device));
+    m_frameCache = cache.get();
+    device = std::move(cache);
+  }
   m_device = std::move(device);
   // The first resolution is applied whatever it is: it is what creates the device.
   sApplyResolution(1024, 768, false, false);
   if (!m_deviceMade) {
     m_device.reset();  // without a device the renderer draws nothing and refuses every frame
+    m_frameCache = nullptr;
     return -1;
   }
   m_defaultTexture = fTextureCreate(16, 16);
   if (!m_defaultTexture) return -1;
   fSetScene2D();
   return 1;  // the devices never cull, so nothing mirrored disappears
+}
+
+void QC_RENDER::fSetSkipUnchanged(bool on) {
+  m_skipUnchanged = on;
+  if (m_frameCache) m_frameCache->fSetSkipping(on);
 }
 
 void QC_RENDER::fResolutionChange(int width, int height, bool fullScreen, bool stretch) {
@@ -416,6 +427,7 @@ int QC_RENDER::fOnRelease() {
     m_defaultTexture = nullptr;
   }
   m_device.reset();
+  m_frameCache = nullptr;
   m_deviceMade = false;
   return 1;
 }

@@ -11,6 +11,7 @@
 
 #include "_src/VORTAN.h"
 #include "platform/QCAMERA.h"
+#include "platform/QFRAMECACHE.h"
 #include "platform/QIMAGE.h"
 #include "platform/QRENDER_DEVICE.h"
 
@@ -73,6 +74,12 @@ class QC_RENDER {
   // draws with OpenGL on `window`; the second with the given device.
   int fInit(SDL_Window* window, float nearPlane, float farPlane);
   int fInit(std::unique_ptr<QC_RENDER_DEVICE> device, float nearPlane, float farPlane);
+  // Frames whose draw list equals the one last shown are not drawn again (QC_FRAME_CACHE). Set before
+  // fInit it decides whether the device gets the cache in front of it; afterwards it switches a cache
+  // that is there on or off. Off by default.
+  void fSetSkipUnchanged(bool on);
+  // The cache in front of the device; null when fInit was called with skipping off.
+  QC_FRAME_CACHE* fGetFrameCache() const { return m_frameCache; }
   // Nothing when all four equal the current values.
   void fResolutionChange(int width, int height, bool fullScreen, bool stretch);
   bool fIsFullScreen() const { return m_fullScreen; }
@@ -199,6 +206,8 @@ class QC_RENDER {
   int m_batchVertices = 0;
   int m_batchIndices = 0;
   std::unique_ptr<QC_RENDER_DEVICE> m_device;
+  bool m_skipUnchanged = false;
+  QC_FRAME_CACHE* m_frameCache = nullptr;  // m_device when it is one
   bool m_deviceMade = false;
   QH_SURFACE m_backBuffer = 0;
   QS_DEVICE_CAPS m_caps;

@@ -106,6 +106,9 @@ class QC_RENDER_DEVICE {
   virtual bool fBeginScene() = 0;
   virtual void fEndScene() = 0;
   virtual void fPresent() = 0;
+  // True once after the picture shown was lost or its window changed (uncovered, resized, shown again):
+  // the next frame must be shown even when it equals the last one.
+  virtual bool fScreenDamaged() { return false; }
   // `flags` is a mix of the CLEAR_ bits.
   virtual bool fClear(uint32_t flags, QS_COLOR colour, float depth, uint8_t stencil) = 0;
 

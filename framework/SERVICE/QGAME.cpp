@@ -72,7 +72,7 @@ QC_GAME* QC_GAME::fGetGame() {
 QC_GAME::QC_GAME() : QC_GAME(QS_SHELL_PLATFORM{}) {}
 
 QC_GAME::QC_GAME(QS_SHELL_PLATFORM platform)
-    : m_platform(withDefaults(std::move(platform))), m_pacing(m_platform.clock) {
+    : m_platform(withDefaults(std::move(platform))), m_pacing(m_platform.clock), m_framePacing(m_platform.clock) {
   qcINPUT = nullptr;
   qcAPP = nullptr;
   qcRENDER = nullptr;
@@ -108,6 +108,7 @@ EVENT_VALUE QC_GAME::fInitialise(const std::string& name) {
 
   qcRENDER = new QC_RENDER();
   fCreated("QC_RENDER");
+  qcRENDER->fSetSkipUnchanged(!m_platform.drawEveryFrame);
   const int rendering = m_platform.renderDevice ? qcRENDER->fInit(m_platform.renderDevice(), 0.1f, 0)
                                                 : qcRENDER->fInit(qcAPP->fGetSdlWindow(), 0.1f, 0);
   if (rendering == 1) qcRENDER->fResolutionChange(resolution.x, resolution.y, fullScreen, stretch);
@@ -186,8 +187,10 @@ int QC_GAME::Update() {
   return 0;
 }
 
+// Frames count real time, as updates do: the update's step added on every pass would count a step
+// several times over while passes only wait, and let frames run faster than the limit.
 bool QC_GAME::timeForRender() {
-  m_renderTime += sfDt.load();
+  m_renderTime += m_framePacing.fUpdate();
   if (fpsLimit == 0) return true;
   const float moment = (1.0f / static_cast<float>(fpsLimit)) * static_cast<float>(m_frames + 1);
   return !(moment > m_renderTime);

@@ -73,6 +73,9 @@ struct QS_SHELL_PLATFORM {
   std::function<void(unsigned long milliseconds)> sleep;              // empty: QC_APP::fSleep
   std::function<int(QC_INPUT*, QC_APP*)> pump;                        // empty: QWndProc
   std::function<std::unique_ptr<QC_RENDER_DEVICE>()> renderDevice;    // empty: OpenGL on the window
+  // Every frame reaches the device, also one equal to the frame last shown (for tests that count
+  // frames or read them back); otherwise such a frame is dropped.
+  bool drawEveryFrame = false;
   // Hears the name of each service fInitialise creates, in creation order.
   std::function<void(const char* service)> created;
 };
@@ -171,9 +174,10 @@ class QC_GAME : public QS_GAME_SERVICE {
   void fCreated(const char* service);
 
   QS_SHELL_PLATFORM m_platform;
-  float m_renderTime = 0;  // seconds: sfDt added on every pass
+  float m_renderTime = 0;  // seconds: the frame pacing timer's steps
   float m_updateTime = 0;  // seconds: the pacing timer's steps
   QC_TIMER m_pacing;       // counts from the shell's construction
+  QC_TIMER m_framePacing;  // the same clock, read once a pass for the frames
   int32_t m_frames = 0;    // frames since the render time was last reset
   int32_t m_updates = 0;   // updates since the update time was last reset
   QC_THREAD* m_soundThread = nullptr;

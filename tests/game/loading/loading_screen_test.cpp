@@ -156,14 +156,27 @@ TEST_F(LoadingScreen, WithoutAStringsTableOrFontKeyItDrawsNoPercentage) {
   }
 }
 
-TEST_F(LoadingScreen, GoingAwayGivesBackItsPicturesAndSweepsTheLoader) {
+TEST_F(LoadingScreen, TheBackgroundAndFontWaitForTheLastSplashAndGoAwayWithTheScreen) {
   prepare(TWO_SPLASHES);
+  const int before = [&] {
+    game.step(1);
+    return game.device()->fLiveTextures();
+  }();
   make();
+  // The first frame shows the first splash: only the splashes are pictures yet.
+  EXPECT_EQ(game.device()->fLiveTextures(), before + 2);
+  EXPECT_EQ(screen->background, nullptr);
+  EXPECT_EQ(screen->font, nullptr);
+  game.step(9);
+  EXPECT_EQ(screen->splash_index, 1);
+  EXPECT_EQ(screen->background, nullptr) << "still on a splash";
   game.step(1);
-  const int live = game.device()->fLiveTextures();
+  ASSERT_TRUE(screen->fIsDone());
+  ASSERT_NE(screen->background, nullptr);
+  EXPECT_NE(screen->font, nullptr);
+  EXPECT_EQ(game.device()->fLiveTextures(), before + 4) << "two splashes, the background and the font page";
   screen.reset();
-  // Two splashes, the background and the font page.
-  EXPECT_EQ(game.device()->fLiveTextures(), live - 4);
+  EXPECT_EQ(game.device()->fLiveTextures(), before);
 }
 
 TEST(LoadingScreenStart, WithoutItsDescriptionTheProcessEndsWithCode1) {

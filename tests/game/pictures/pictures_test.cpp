@@ -98,12 +98,12 @@ TEST_F(Pictures, MessageBox) {
 TEST_F(Pictures, LoadingScreen) {
   LOADING_SCREEN screen(game.loadStrings());
   ASSERT_EQ(screen.splashes.size(), 1u);
-  ASSERT_NE(screen.font, nullptr);
   game.add([&] { screen.fUpdate(); }, [&] { screen.fRender(42); });
   const PICTURE splash = game.capture(output("loading_splash.png"));
   EXPECT_GT(varied(splash, 312, 284, 400, 200), 1000);
   game.step(6);
   ASSERT_TRUE(screen.fIsDone());
+  ASSERT_NE(screen.font, nullptr) << "loaded once the splash is over";
   const PICTURE loading = game.capture(output("loading_percent.png"));
   EXPECT_GT(varied(loading, 482, 545, 60, 30), 50) << "the percentage";
 }

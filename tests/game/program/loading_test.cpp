@@ -87,21 +87,42 @@ TEST(Loading, NineUpdatesRunTheStagesWhileTheLoadingScreenShowsThem) {
   EXPECT_EQ(stage, 45);
 }
 
-TEST(Loading, GoesOnAfterTheLastStageUntilEverySplashHasShown) {
-  GameHarness game({.stepMs = 10});
+// The program started on 10 ms steps with one splash of 0.5 s.
+void startWithSplash(GameHarness& game) {
   program_test::GAME_FILES files;
   files.splash = true;
   files.splashTime = "0.5";
   program_test::writeGame(game, files);
   game.startGame();
-  game.step(9);
+}
+
+// The splash time is the data's, but once a splash has been on the screen the title comes as soon as
+// loading has finished.
+TEST(Loading, ASplashShownHoldsTheTitleNoLongerThanLoadingNeeds) {
+  GameHarness game({.stepMs = 10});
+  startWithSplash(game);
+  game.step(8);
+  EXPECT_FALSE(_is_loaded);
+  ASSERT_NE(_load_screen, nullptr);
+  EXPECT_EQ(_load_screen->splash_index, 0) << "0.08 s into a 0.5 s splash";
+  game.step();
+  EXPECT_EQ(_prcnt, 100);
+  EXPECT_TRUE(_is_loaded) << "loading ends in the ninth update, as without a splash";
+  EXPECT_EQ(_load_screen, nullptr);
+  EXPECT_EQ(game.manager()->game_state, GAME_STATE_TITLE);
+}
+
+TEST(Loading, WaitsForTheFirstSplashToBeDrawn) {
+  GameHarness game({.stepMs = 10});
+  startWithSplash(game);
+  // Updates alone, no frame: the splash was never on the screen, so its time holds the title.
+  for (int n = 0; n < 20; ++n) Update(0);
   EXPECT_EQ(_prcnt, 100);
   EXPECT_FALSE(_is_loaded);
-  EXPECT_NE(_load_screen, nullptr);
-  EXPECT_TRUE(game.runUntilLoaded(100));
-  // 0.5 s of 10 ms updates; the percentage never drew over the splash.
-  EXPECT_GE(game.passes(), 50);
-  EXPECT_EQ(game.manager()->game_state, GAME_STATE_TITLE);
+  game.step();
+  EXPECT_FALSE(_is_loaded) << "drawn in this step's frame, after its update";
+  game.step();
+  EXPECT_TRUE(_is_loaded);
 }
 
 TEST(Loading, FirstStartMakesThePlayerFileFromTheTemplate) {

@@ -8,6 +8,8 @@
 
 #include "framework/SERVICE/QGAME.h"
 #include "game/MAHJONG_SOUNDS.h"
+#include "framework/SERVICE/QRESOURCES.h"
+#include "platform/QRESOURCE.h"
 #include "platform/QSOUND.h"
 #include "support/game/game_harness.h"
 #include "support/test_support.h"
@@ -100,9 +102,10 @@ TEST(Music, EachCyclePlaysTheOrderedTracksOnceAndNoneFollowsItself) {
       ASSERT_EQ(music.tracks.size(), static_cast<size_t>(count));
       EXPECT_EQ(music.track_index, 0);
       EXPECT_TRUE(music.playing);
+      ASSERT_NE(music.tracks[0], nullptr);
       EXPECT_EQ(music.current_track, music.tracks[0]);
       EXPECT_EQ(music.volume, 0.0f);
-      for (QEL::QC_SOUND* track : music.tracks) EXPECT_EQ(track->m_chunkSize.load(), 10024);
+      EXPECT_EQ(music.current_track->m_chunkSize.load(), 10024);
 
       const int ordered = std::min(count, 4);
       const std::vector<int> order = picks(music, 4 * ordered);
@@ -115,6 +118,8 @@ TEST(Music, EachCyclePlaysTheOrderedTracksOnceAndNoneFollowsItself) {
         }
         previous = order[i];
       }
+      for (size_t i = 0; i < music.tracks.size(); ++i)
+        EXPECT_EQ(music.tracks[i] != nullptr, static_cast<int>(i) == music.track_index) << "only the current track is held";
       // Cycles of `ordered` picks, each holding every ordered track once.
       for (size_t start = 0; start + ordered <= order.size(); start += ordered) {
         const std::set<int> cycle(order.begin() + start, order.begin() + start + ordered);
@@ -172,6 +177,32 @@ TEST(Music, UpdateChainsTracksUntilStoppedAndPauseToggles) {
   music.StartTrack(2);
   EXPECT_EQ(music.track_index, 2);
   EXPECT_TRUE(music.playing);
+}
+
+// Streamed: a track's file is read when it starts and given back when the next one starts.
+TEST(Music, HoldsTheDataOfTheCurrentTrackOnly) {
+  GameHarness game;
+  writeMusic(game, 3);
+  game.start();
+  MAHJONG_MUSIC music("music.xml");
+  const auto held = [&](int i) {
+    const QEL::QS_RESOURCE* file = QEL::qcRESOUCES->fGetResource(trackName(i).c_str());
+    return file && file->ready;
+  };
+  EXPECT_TRUE(held(0));
+  EXPECT_FALSE(held(1));
+  EXPECT_FALSE(held(2));
+  music.SetVolume(0.25f);
+  music.StartTrack(2);
+  EXPECT_FALSE(held(0)) << "given back";
+  EXPECT_TRUE(held(2));
+  ASSERT_NE(music.current_track, nullptr);
+  EXPECT_TRUE(music.current_track->fIsPlaying());
+  EXPECT_EQ(music.current_track->m_chunkSize.load(), 10024);
+  music.StartTrack(2);  // the same track again: read once
+  EXPECT_TRUE(held(2));
+  EXPECT_EQ(music.tracks[0], nullptr);
+  EXPECT_EQ(music.tracks[1], nullptr);
 }
 
 TEST(Music, WithoutTracksEveryOperationDoesNothing) {

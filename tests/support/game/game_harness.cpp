@@ -250,6 +250,7 @@ void GameHarness::start() {
     platform.sleep = [](unsigned long milliseconds) { g_now += static_cast<uint32_t>(milliseconds); };
   }
   platform.pump = [](QC_INPUT*, QC_APP*) { return 0; };
+  platform.drawEveryFrame = !m_options.skipUnchanged;
   if (!m_options.openGl) {
     platform.renderDevice = [this] {
       auto device = std::make_unique<QC_REC_DEVICE>();

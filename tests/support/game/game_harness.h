@@ -65,6 +65,9 @@ struct HARNESS_OPTIONS {
   // With OpenGL: what the renderer gets in place of the OpenGL device made on the window, given that
   // device (a wrapper that times the calls reaching the driver, say).
   std::function<std::unique_ptr<QEL::QC_RENDER_DEVICE>(std::unique_ptr<QEL::QC_RENDER_DEVICE>)> wrapDevice = {};
+  // Frames whose draw list equals the one last shown are dropped, as in the program; off, every frame
+  // reaches the device, as tests that count frames, read their draws or capture them need.
+  bool skipUnchanged = false;
   // HOME (and XDG_DATA_HOME under it, "data") in this folder, which outlives the harness; empty: a
   // fresh temporary folder of the harness's own.
   std::filesystem::path appData = {};

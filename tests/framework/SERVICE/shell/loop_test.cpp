@@ -47,19 +47,38 @@ TEST_F(Shell, UpdatesFollowTheLimitAndEarlyPassesSleepTheRemainder) {
   EXPECT_EQ(game->fGetUpdatesThisSecond(), 2);
 }
 
-TEST_F(Shell, FramesFollowTheStepsGatheredOnEveryPass) {
+TEST_F(Shell, AFrameIsDueWhenTheRealTimeSinceTheLastHasReachedItsShare) {
   Machine::startUpTakes(10);
-  Machine::onRender = [&] {
-    if (game->fGetFramesThisSecond() == 2) game->fExit();
-  };
+  Machine::onRender = [&] { game->fExit(); };
   initialise();
   run(120, 60, 100);
-  // Steps gathered: 10 (update), 10 more on the pass without an update (frame 1 due at 16.67 ms),
-  // 10 more (30, frame 2 not due before 33.33), then 7 with the second update: 37, frame 2.
-  EXPECT_EQ(Machine::trace, (Trace{"start loop", "update", "pump", "sleep 6", "render", "sleep 1", "update", "pump",
-                                   "render", "stop loop"}));
-  EXPECT_NEAR(game->fGetRenderTimeGathered(), 0.037f, 1e-6);
-  EXPECT_EQ(game->fps, 0);  // no second counted yet
+  // Frame 1 is due at 16.67 ms of real time: not after the 10 ms start-up, nor after the 6 ms sleep
+  // (16 ms), but after the next 1 ms one. Passes that only slept add no update step of their own.
+  EXPECT_EQ(Machine::trace, (Trace{"start loop", "update", "pump", "sleep 6", "sleep 1", "render", "stop loop"}));
+  EXPECT_NEAR(game->fGetRenderTimeGathered(), 0.017f, 1e-6);
+}
+
+// The frame limit holds against the clock whatever the passes do between frames: sleep for the next
+// update, run updates that take time, or run one update a pass without any limit.
+TEST_F(Shell, FramesKeepToTheirLimitInRealTime) {
+  struct CASE {
+    int upsLimit;
+    uint32_t pumpCost;
+  };
+  for (const CASE c : {CASE{120, 0}, CASE{120, 1}, CASE{120, 5}, CASE{0, 1}, CASE{0, 3}, CASE{240, 2}}) {
+    SCOPED_TRACE(testing::Message() << "updates " << c.upsLimit << ", pump " << c.pumpCost << " ms");
+    TearDown();
+    SetUp();
+    Machine::pumpCost = c.pumpCost;
+    initialise();
+    const uint32_t start = Machine::now;
+    const int updates = c.upsLimit ? 3 * c.upsLimit : static_cast<int>(3000 / c.pumpCost);
+    run(c.upsLimit, 60, updates);
+    const double seconds = static_cast<double>(Machine::now - start) / 1000.0;
+    const int frames = Machine::count("render");
+    EXPECT_LE(frames, static_cast<int>(60 * seconds) + 1) << "over " << seconds << " s";
+    EXPECT_GE(frames, static_cast<int>(60 * seconds) - 3) << "over " << seconds << " s";
+  }
 }
 
 TEST_F(Shell, MeasuresUpdatesAndFramesPerSecondAtTheGamesLimits) {

@@ -113,6 +113,7 @@ QS_SHELL_PLATFORM Machine::platform() {
     return std::unique_ptr<QC_RENDER_DEVICE>(std::move(recorder));
   };
   p.created = [](const char* service) { trace.emplace_back(service); };
+  p.drawEveryFrame = true;  // the device sees every call the renderer makes
   return p;
 }
 

@@ -1,0 +1,145 @@
+#pragma once
+// A device in front of another that holds back a frame's drawing until it is presented, and drops the
+// frame when its draw list equals that of the frame last shown: a still screen then costs neither
+// rasterising nor a swap. The draw list is every clear, draw and point draw since the last present,
+// each with the whole state it depends on (states, transforms, material, lights, render target, bound
+// texture and that texture's contents), so drawing into render targets is held and compared too.
+// Calls that create, read or free textures and targets go through at once; one that touches something
+// a held draw uses first sends the held drawing on, and the frame is then shown whatever it holds.
+#include <array>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/QRENDER_DEVICE.h"
+
+namespace QEL {
+
+class QC_FRAME_CACHE final : public QC_RENDER_DEVICE {
+ public:
+  explicit QC_FRAME_CACHE(std::unique_ptr<QC_RENDER_DEVICE> device);
+
+  QC_RENDER_DEVICE* fInner() const { return m_device.get(); }
+  // Off: every frame is drawn and shown as it comes (for tests that count frames, and measurements).
+  void fSetSkipping(bool on) { m_skipping = on; }
+  bool fIsSkipping() const { return m_skipping; }
+  // The next frame is drawn and shown whatever it holds.
+  void fInvalidate() { m_mustShow = true; }
+  // Frames handed to the device's present, and frames dropped as equal to the one shown.
+  int fShownFrames() const { return m_shown; }
+  int fSkippedFrames() const { return m_skipped; }
+
+  bool fCreate(const QS_PRESENT& present) override;
+  bool fReset(const QS_PRESENT& present) override;
+  QE_DEVICE_STATUS fTestCooperativeLevel() override { return m_device->fTestCooperativeLevel(); }
+  QS_DEVICE_CAPS fGetCaps() const override { return m_device->fGetCaps(); }
+  QS_POINT fGetDesktopSize() override { return m_device->fGetDesktopSize(); }
+  std::vector<QS_DISPLAY_MODE> fGetDisplayModes() override { return m_device->fGetDisplayModes(); }
+  bool fScreenDamaged() override { return m_device->fScreenDamaged(); }
+
+  // Held until the present: they answer true.
+  bool fBeginScene() override;
+  void fEndScene() override;
+  void fPresent() override;
+  bool fClear(uint32_t flags, QS_COLOR colour, float depth, uint8_t stencil) override;
+
+  void fApplyState(QE_STATE state, int32_t value) override;
+  void fSetTransform(QE_TRANSFORM kind, const QS_MATRIX4& matrix) override;
+  void fSetMaterial(const QS_MATERIAL& material) override;
+  void fEnableLight(int index, bool on) override;
+
+  QH_TEXTURE fCreateTexture(int width, int height, QE_FORMAT format, const void* pixels) override;
+  void fReleaseTexture(QH_TEXTURE texture) override;
+  void* fLockTexture(QH_TEXTURE texture) override;
+  bool fUnlockTexture(QH_TEXTURE texture) override;
+  void fSetTexture(QH_TEXTURE texture) override;
+
+  bool fCreateTarget(int width, int height, QH_TEXTURE* texture, QH_SURFACE* surface) override;
+  void fReleaseSurface(QH_SURFACE surface) override;
+  QH_SURFACE fGetBackBuffer() override { return m_device->fGetBackBuffer(); }
+  void fSetRenderTarget(QH_SURFACE surface) override;
+
+  void fDrawBatch(QE_PRIMITIVE primitive, const QS_VERTEX3* vertices, int vertexCount,
+                  const uint16_t* indices, int indexCount, int primitiveCount) override;
+  void fDrawPoints(const QS_POINT_VERTEX* points, int first, int count) override;
+
+ private:
+  static constexpr int STATE_COUNT = static_cast<int>(QE_STATE::ADDRESS_W) + 1;
+  static constexpr int LIGHT_COUNT = 8;
+  // A state never set since the device was made or reset: whatever the device has stays.
+  static constexpr int32_t UNSET = INT32_MIN;
+
+  // Everything a draw depends on besides its vertices.
+  struct STATE {
+    std::array<int32_t, STATE_COUNT> states;
+    std::array<int8_t, LIGHT_COUNT> lights;  // -1 never set, 0 off, 1 on
+    QS_MATRIX4 transforms[3];
+    QS_MATERIAL material;
+    bool materialSet = false;
+    QH_TEXTURE texture = 0;
+    uint64_t contents = 0;  // the bound texture's contents, as numbered by m_contents
+    QH_SURFACE target = 0;
+
+    STATE();
+    bool operator==(const STATE& other) const;
+  };
+
+  enum class ITEM_KIND : uint8_t { BEGIN, END, CLEAR, DRAW, POINTS };
+
+  struct ITEM {
+    ITEM_KIND kind{};
+    uint32_t state = 0;     // DRAW, POINTS: index into FRAME::states
+    QH_SURFACE target = 0;  // BEGIN, END, CLEAR: all they depend on
+    // CLEAR
+    uint32_t flags = 0;
+    uint32_t colour = 0;
+    float depth = 0;
+    uint8_t stencil = 0;
+    // DRAW: vertices and indices from FRAME's arrays; POINTS: points from FRAME::points
+    QE_PRIMITIVE primitive{};
+    int primitiveCount = 0;
+    uint32_t first = 0, count = 0;
+    uint32_t indexFirst = 0, indexCount = 0;
+    int ring = 0;  // POINTS: ring position, which changes no pixel and is not compared
+
+    bool operator==(const ITEM& other) const;
+  };
+
+  struct FRAME {
+    std::vector<ITEM> items;
+    std::vector<STATE> states;
+    std::vector<QS_VERTEX3> vertices;
+    std::vector<uint16_t> indices;
+    std::vector<QS_POINT_VERTEX> points;
+
+    void clear();
+    bool operator==(const FRAME& other) const;
+  };
+
+  ITEM& sAdd(ITEM_KIND kind);
+  // True when a held item uses the texture or surface.
+  bool sHolds(QH_TEXTURE texture, QH_SURFACE surface) const;
+  // Sends what is held to the device; the frame is shown at its present.
+  void sCommit();
+  void sPlay(const ITEM& item);
+  void sApply(const STATE& state);
+  void sResetShadows();
+
+  std::unique_ptr<QC_RENDER_DEVICE> m_device;
+  bool m_skipping = true;
+  bool m_mustShow = true;
+  bool m_committed = false;  // this frame's items go to the device as they come
+  size_t m_played = 0;       // items of this frame already sent
+  STATE m_state;             // as the renderer set it
+  bool m_stateDirty = true;  // m_state differs from the last entry of m_frame.states
+  STATE m_applied;           // as the device has it
+  FRAME m_frame, m_shownFrame;
+  // Contents numbers: a new one for each texture made or written, never reused.
+  std::unordered_map<QH_TEXTURE, uint64_t> m_contents;
+  uint64_t m_nextContents = 1;
+  std::unordered_map<QH_SURFACE, QH_TEXTURE> m_targetTextures;
+  int m_shown = 0;
+  int m_skipped = 0;
+};
+
+}  // namespace QEL

@@ -1,0 +1,283 @@
+// Frames through the frame cache: a frame whose draw list equals the one last shown reaches the device
+// neither as draws nor as a present, a changed one does, and what reaches the device draws what the
+// same frames drawn straight would.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/QFRAMECACHE.h"
+#include "platform/QRECDEVICE.h"
+#include "support/render_helpers.h"
+
+using namespace QEL;
+using qel_test::drawQuad;
+using qel_test::spriteState;
+
+namespace {
+
+std::string hex(const void* data, size_t size) {
+  std::string out;
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  char pair[3];
+  for (size_t i = 0; i < size; ++i) {
+    std::snprintf(pair, sizeof pair, "%02x", bytes[i]);
+    out += pair;
+  }
+  return out;
+}
+
+// Each clear and draw of each presented frame with everything in effect when it ran, as text.
+std::vector<std::vector<std::string>> drawnFrames(const QC_REC_DEVICE& device) {
+  std::vector<std::vector<std::string>> frames(1);
+  std::map<QE_STATE, int32_t> states;
+  QH_TEXTURE texture = 0;
+  QH_SURFACE target = QC_REC_DEVICE::BACK_BUFFER;
+  const auto context = [&] {
+    std::string text = " texture " + std::to_string(texture) + " target " + std::to_string(target) + " states";
+    for (const auto& [state, value] : states) text += " " + std::to_string(int(state)) + "=" + std::to_string(value);
+    return text;
+  };
+  for (const QS_DEVICE_CALL& c : device.calls) {
+    switch (c.call) {
+      case QE_CALL::STATE: states[c.state] = c.value; break;
+      case QE_CALL::SET_TEXTURE: texture = c.handle; break;
+      case QE_CALL::SET_TARGET: target = c.handle; break;
+      case QE_CALL::CLEAR:
+        // A clear depends on no state but the target.
+        frames.back().push_back("clear " + std::to_string(c.flags) + " " + hex(&c.colour, sizeof c.colour) + " target " +
+                                std::to_string(target));
+        break;
+      case QE_CALL::DRAW:
+        frames.back().push_back("draw" + context() + " matrices " + hex(&c.world, sizeof c.world) +
+                                hex(&c.view, sizeof c.view) + hex(&c.projection, sizeof c.projection) + " count " +
+                                std::to_string(c.primitiveCount) + " vertices " +
+                                hex(c.vertices.data(), c.vertices.size() * sizeof(QS_VERTEX3)) + " indices " +
+                                hex(c.indices.data(), c.indices.size() * sizeof(uint16_t)));
+        break;
+      case QE_CALL::DRAW_POINTS:
+        frames.back().push_back("points" + context() + " matrices " + hex(&c.world, sizeof c.world) + " points " +
+                                hex(c.points.data(), c.points.size() * sizeof(QS_POINT_VERTEX)));
+        break;
+      case QE_CALL::PRESENT: frames.emplace_back(); break;
+      default: break;
+    }
+  }
+  frames.pop_back();  // what follows the last present was not shown
+  return frames;
+}
+
+// The same frames drawn twice: straight to one recorder, and through the cache to another.
+struct TWIN {
+  TWIN() {
+    auto plain = std::make_unique<QC_REC_DEVICE>();
+    direct = plain.get();
+    EXPECT_EQ(straight.fInit(std::move(plain), 0.1f, 0), 1);
+    auto held = std::make_unique<QC_REC_DEVICE>();
+    recorder = held.get();
+    cached.fSetSkipUnchanged(true);
+    EXPECT_EQ(cached.fInit(std::move(held), 0.1f, 0), 1);
+    EXPECT_NE(cached.fGetFrameCache(), nullptr);
+    for (QC_RENDER* r : {&straight, &cached}) {
+      textures[r] = {r->fTextureCreate(8, 8), r->fTextureCreate(8, 8)};
+      targets[r] = r->fTargetCreate(32, 16);
+    }
+  }
+
+  // Runs `draw` as one frame on both renderers; true when the cache showed it.
+  bool frame(const std::function<void(QC_RENDER&)>& draw) {
+    const int shown = recorder->fCount(QE_CALL::PRESENT);
+    for (QC_RENDER* r : {&straight, &cached}) {
+      QC_RENDER::_context = r;
+      draw(*r);
+      if (r->fBeginScene() != 1) ADD_FAILURE() << "no frame";
+      drawScene(*r);
+      r->fEndScene();
+    }
+    return recorder->fCount(QE_CALL::PRESENT) > shown;
+  }
+
+  // The frames the cache showed draw exactly as the same frames drawn straight.
+  void expectShownFramesDrawAsDrawnStraight(const std::vector<bool>& shown) {
+    const auto all = drawnFrames(*direct), seen = drawnFrames(*recorder);
+    std::vector<std::vector<std::string>> expected;
+    for (size_t i = 0; i < shown.size() && i < all.size(); ++i)
+      if (shown[i]) expected.push_back(all[i]);
+    EXPECT_EQ(seen, expected);
+  }
+
+  std::function<void(QC_RENDER&)> drawScene = [this](QC_RENDER& r) {
+    drawQuad(r, textures[&r][0], spriteState(), 10, 20, 8, 8);
+  };
+
+  QC_RENDER straight, cached;
+  int frameNumber = 0;
+  QC_REC_DEVICE* direct = nullptr;
+  QC_REC_DEVICE* recorder = nullptr;
+  std::map<QC_RENDER*, std::vector<QS_TEXTURE*>> textures;
+  std::map<QC_RENDER*, QS_RENDER_TARGET*> targets;
+};
+
+// Draws into the renderer's target, then shows the target on the screen with the same quad every time.
+void drawTargetScene(QC_RENDER& r, QS_RENDER_TARGET* target, QS_TEXTURE* inside, uint32_t colour) {
+  if (r.fBeginTarget(target) != 1) ADD_FAILURE() << "no target";
+  drawQuad(r, inside, spriteState(), 0, 0, 16, 8, colour);
+  r.fEndTarget();
+}
+
+TEST(FrameCache, AFrameEqualToTheOneShownIsDroppedAndAChangedOneShown) {
+  struct CASE {
+    const char* what;
+    // Draws frame `n` in the scene (-1 and 0 settle the device's states, 1 to 5 are watched); frames 3
+    // and 4 hold the change.
+    std::function<void(TWIN&, QC_RENDER&, int n)> scene;
+  };
+  const auto changed = [](int n) { return n == 3 || n == 4; };
+  const CASE cases[] = {
+      {"a vertex moves",
+       [&](TWIN& f, QC_RENDER& r, int n) { drawQuad(r, f.textures[&r][0], spriteState(), changed(n) ? 11 : 10, 20, 8, 8); }},
+      {"a vertex colour",
+       [&](TWIN& f, QC_RENDER& r, int n) {
+         drawQuad(r, f.textures[&r][0], spriteState(), 10, 20, 8, 8, changed(n) ? 0xFEFFFFFF : 0xFFFFFFFF);
+       }},
+      {"another texture",
+       [&](TWIN& f, QC_RENDER& r, int n) { drawQuad(r, f.textures[&r][changed(n) ? 1 : 0], spriteState(), 10, 20, 8, 8); }},
+      {"the texture's texels written anew",
+       [&](TWIN& f, QC_RENDER& r, int n) {
+         const std::vector<uint8_t> texels(8 * 8 * 4, n == 3 ? 0x80 : 0xFF);
+         if (n == 3 || n == 5) r.fTextureWriteData(f.textures[&r][0], texels.data());
+         drawQuad(r, f.textures[&r][0], spriteState(), 10, 20, 8, 8);
+       }},
+      {"additive blending",
+       [&](TWIN& f, QC_RENDER& r, int n) {
+         QS_DRAWSET state = spriteState();
+         state.additive = changed(n);
+         drawQuad(r, f.textures[&r][0], state, 10, 20, 8, 8);
+       }},
+      {"the filter", [&](TWIN& f, QC_RENDER& r, int n) { drawQuad(r, f.textures[&r][0], spriteState(changed(n) ? 2 : 1), 10, 20, 8, 8); }},
+      {"the clear colour",
+       [&](TWIN& f, QC_RENDER& r, int n) {
+         r.fSetClearColor(changed(n + 1) ? 0xFF000001 : 0xFF000000);  // the next frame clears with it
+         drawQuad(r, f.textures[&r][0], spriteState(), 10, 20, 8, 8);
+       }},
+      {"the world transform",
+       [&](TWIN& f, QC_RENDER& r, int n) {
+         QS_TRANSFORM3 place;
+         place.position = {changed(n) ? 5.0f : 4.0f, 0, 0};
+         r.fSetLocalTransform(place);
+         const auto v = qel_test::quadVertices(10, 20, 8, 8, 0xFFFFFFFF);
+         const QS_DRAWSET state = spriteState();
+         r.fDrawNoBatch(v.data(), f.textures[&r][0], &state, 4, qel_test::QUAD_INDICES, 6);
+       }},
+      {"a stencil mask",
+       [&](TWIN& f, QC_RENDER& r, int n) {
+         r.enableStencil(true);
+         drawQuad(r, f.textures[&r][0], spriteState(), changed(n) ? 11 : 10, 20, 8, 8);
+         r.switchBack();
+         drawQuad(r, f.textures[&r][1], spriteState(), 0, 0, 32, 32);
+         r.disableStencil();
+       }},
+      {"points",
+       [&](TWIN& f, QC_RENDER& r, int n) {
+         QS_PARTICLE p{};
+         p.vertex.pos = {changed(n) ? 31.0f : 30.0f, 40, 0};
+         p.vertex.size = 4;
+         p.vertex.color = 0xFFFFFFFF;
+         QS_DRAWSET state = spriteState();
+         state.primitive = 3;
+         r.fDraw(&p, f.textures[&r][0], &state, 1);
+       }},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    TWIN f;
+    f.drawScene = [&](QC_RENDER& r) { c.scene(f, r, f.frameNumber); };
+    std::vector<bool> shown;
+    for (f.frameNumber = -1; f.frameNumber <= 5; ++f.frameNumber) shown.push_back(f.frame([](QC_RENDER&) {}));
+    EXPECT_EQ(std::vector<bool>(shown.begin() + 2, shown.end()), (std::vector<bool>{false, false, true, false, true}));
+    // Also says that nothing of a dropped frame reached the device later.
+    f.expectShownFramesDrawAsDrawnStraight(shown);
+  }
+}
+
+TEST(FrameCache, DrawingIntoATargetCountsWithTheFrameItFeeds) {
+  TWIN f;
+  auto& targets = f.targets;
+  auto& textures = f.textures;
+  // The screen shows the target with the same quad every frame; only what is drawn into it changes.
+  const uint32_t colours[] = {0xFFFF0000, 0xFFFF0000, 0xFF00FF00, 0xFF00FF00};
+  std::vector<bool> shown;
+  for (uint32_t colour : colours)
+    shown.push_back(f.frame([&](QC_RENDER& r) { drawTargetScene(r, targets[&r], textures[&r][1], colour); }));
+  EXPECT_EQ(shown, (std::vector<bool>{true, false, true, false}));
+
+  // Drawn once and then only shown: the first frame without the drawing differs from the one before
+  // it, the next ones do not.
+  shown.clear();
+  for (int n = 0; n < 3; ++n) shown.push_back(f.frame([](QC_RENDER&) {}));
+  EXPECT_EQ(shown, (std::vector<bool>{true, false, false}));
+  f.expectShownFramesDrawAsDrawnStraight({true, false, true, false, true, false, false});
+}
+
+TEST(FrameCache, ReadingOrFreeingWhatAHeldDrawUsesSendsTheDrawingFirst) {
+  TWIN f;
+  QC_RENDER& cached = f.cached;
+  QC_REC_DEVICE* recorder = f.recorder;
+  f.frame([](QC_RENDER&) {});
+  // Drawn into the target and read back before any frame is presented.
+  drawTargetScene(cached, f.targets[&cached], f.textures[&cached][1], 0xFF0000FF);
+  recorder->calls.clear();
+  QS_TEXTURE picture(f.targets[&cached]->texture, {32, 16});
+  ASSERT_NE(cached.TextureLock(&picture), nullptr);
+  ASSERT_GE(recorder->calls.size(), 2u);
+  EXPECT_EQ(recorder->calls.back().call, QE_CALL::LOCK);
+  EXPECT_EQ(recorder->fCount(QE_CALL::DRAW), 1) << "the target's drawing went out before the read";
+
+  // A frame equal to the last but whose texture is freed while its draw is held is shown all the same.
+  recorder->calls.clear();
+  ASSERT_EQ(cached.fBeginScene(), 1);
+  f.drawScene(cached);
+  cached.fTextureRelease(f.textures[&cached][0]);
+  const std::vector<QE_CALL> sent = [&] {
+    std::vector<QE_CALL> kinds;
+    for (const QS_DEVICE_CALL& c : recorder->calls)
+      if (c.call == QE_CALL::DRAW || c.call == QE_CALL::RELEASE_TEXTURE) kinds.push_back(c.call);
+    return kinds;
+  }();
+  EXPECT_EQ(sent, (std::vector<QE_CALL>{QE_CALL::DRAW, QE_CALL::RELEASE_TEXTURE}));
+  cached.fEndScene();
+  EXPECT_EQ(recorder->fCount(QE_CALL::PRESENT), 1);
+}
+
+TEST(FrameCache, ALostPictureAResetOrSkippingOffShowsTheNextFrame) {
+  struct CASE {
+    const char* what;
+    std::function<void(TWIN&)> before;
+  };
+  const CASE cases[] = {
+      {"the window lost its picture", [](TWIN& f) { f.cached.fGetFrameCache()->fInvalidate(); }},
+      {"a new resolution",
+       [](TWIN& f) {
+         f.straight.fResolutionChange(800, 600, false, false);
+         f.cached.fResolutionChange(800, 600, false, false);
+       }},
+      {"skipping switched off", [](TWIN& f) { f.cached.fSetSkipUnchanged(false); }},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    TWIN f;
+    EXPECT_TRUE(f.frame([](QC_RENDER&) {}));
+    EXPECT_FALSE(f.frame([](QC_RENDER&) {}));
+    c.before(f);
+    EXPECT_TRUE(f.frame([](QC_RENDER&) {}));
+    f.expectShownFramesDrawAsDrawnStraight({true, false, true});
+    // Only skipping switched off shows the next equal frame too.
+    EXPECT_EQ(f.frame([](QC_RENDER&) {}), !f.cached.fGetFrameCache()->fIsSkipping());
+  }
+}
+
+}  // namespace
