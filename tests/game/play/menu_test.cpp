@@ -60,6 +60,32 @@ TEST(PopUpMenu, EscapeOpensWithThePauseFadeAndABoardClickOnlyCloses) {
   EXPECT_EQ(board.GetSelectedTile(), tile) << "with the menu closed the board takes clicks again";
 }
 
+TEST(PopUpMenu, ASecondEscapeClosesTheMenuAndClearsThePause) {
+  SettingsScope settings;
+  GameHarness game;
+  fWritePlayData(game, fSmall());
+  game.start();
+  PlayLevel level(game);
+  MAHJONG_LAYOUT& board = *level.board;
+  GAME_MENU& hud = *board.GetHud();
+  QEL::QC_SPRITE* overlay = board.GetPauseOverlay();
+  game.pressKey(QEL::QVK_ESCAPE);
+  game.step(25);
+  ASSERT_TRUE(hud.menu.fIsShowMenu());
+  ASSERT_EQ(fAlpha(overlay), 255u);
+  game.clearSounds();
+
+  game.pressKey(QEL::QVK_ESCAPE);
+  EXPECT_FALSE(hud.menu.fIsShowMenu());
+  EXPECT_EQ(game.sounds(), std::vector<std::string>{"button_click.ogg"});
+  game.step(25);
+  EXPECT_EQ(fAlpha(overlay), 0u);
+  EXPECT_EQ(hud.menu.GetToggle()->fGetState(), QEL::QETEC::BTNSTATE_NORMAL);
+  // And a third opens it again.
+  game.pressKey(QEL::QVK_ESCAPE);
+  EXPECT_TRUE(hud.menu.fIsShowMenu());
+}
+
 TEST(PopUpMenu, ButtonsCallTheirDelegatesAndClose) {
   SettingsScope settings;
   GameHarness game;
