@@ -99,8 +99,7 @@ int32_t MAHJONG_GAME_MANAGER::fUpdate() {
       trophy_box->Hide();
       return 0;
     }
-    // Modal while it waits: nothing under it (the end panel's OK button) takes the click.
-    if (answer == MSGBOX_ANIMATING || trophy_box->fIsShowOK()) return 0;
+    if (answer == MSGBOX_ANIMATING) return 0;
   }
   UpdateTutorial(false);
   switch (game_state) {

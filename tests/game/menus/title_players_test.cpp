@@ -33,6 +33,17 @@ std::string sProfile(const std::string& last, const std::string& players) {
   return "<?xml version=\"1.0\"?>\n<lastplayer lpname=\"" + last + "\"/>\n" + PACKS_AND_RANKS + players;
 }
 
+// Player selection opened over the title and its only player deleted: the name entry is forced.
+void sDeleteTheOnlyPlayer(Menus& menus) {
+  menus.settle();
+  menus.click(menus.m->title_players_button);
+  menus.settle();
+  menus.click(menus.m->players_list[0].del);
+  menus.settle();
+  menus.game.pressKey(QEL::QVK_RETURN);
+  menus.settle();
+}
+
 TEST(TitleScreen, PanelRestsThreeHundredAboveItsFileAndThePlayButtonAsksTheFirstName) {
   Menus menus;
   menus.settle();
@@ -208,14 +219,8 @@ TEST(PlayerSelection, DeletingThePlayerInUseChoosesTheRowThatTookItsPlaceAndTheT
 
 TEST(PlayerSelection, WithEveryPlayerDeletedAndNoNameTypedTheTitleGreetsNoOne) {
   Menus menus({.profile = sProfile("a", Player("a"))});
-  menus.settle();
   MAHJONG_GAME_MANAGER& m = *menus.m;
-  menus.click(m.title_players_button);
-  menus.settle();
-  menus.click(m.players_list[0].del);
-  menus.settle();
-  menus.game.pressKey(QEL::QVK_RETURN);
-  menus.settle();
+  sDeleteTheOnlyPlayer(menus);
   ASSERT_TRUE(m.name_box->name_entry);
   menus.game.pressKey(QEL::QVK_ESCAPE);  // the forced name entry still goes with Escape
   menus.settle();
@@ -249,14 +254,8 @@ TEST(PlayerSelection, AFileThatCannotBeReadIsNeverWrittenByADeletion) {
 
 TEST(PlayerSelection, DeletingTheLastPlayerForcesANameAndFivePlayersHaveNoAddButton) {
   Menus menus({.profile = sProfile("a", Player("a"))});
-  menus.settle();
   MAHJONG_GAME_MANAGER& m = *menus.m;
-  menus.click(m.title_players_button);
-  menus.settle();
-  menus.click(m.players_list[0].del);
-  menus.settle();
-  menus.game.pressKey(QEL::QVK_RETURN);
-  menus.settle();
+  sDeleteTheOnlyPlayer(menus);
   EXPECT_EQ(sNames(menus.playerXml()), std::vector<std::string>{});
   ASSERT_TRUE(m.name_box->fIsShowYN());
   EXPECT_TRUE(m.name_box->name_entry);

@@ -90,7 +90,9 @@ TEST_F(PlayPictures, TheTutorialPointsBesideItsTextAndDimsWithThePause) {
         return true;
       }
       if (m->tutorial_step > step || m->game_state != GAME_STATE_LEVEL) return false;
-      if ((player.settled() || player.trophyShown()) && !player.act()) return false;
+      // A trophy earned on the way is taken, so that its box stands over no picture.
+      if (m->trophy_box && m->trophy_box->fIsShowOK() && !m->trophy_box->slide.isActive()) game.pressKey(QEL::QVK_RETURN);
+      if (player.settled() && !player.act()) return false;
       game.step();
     }
     return false;

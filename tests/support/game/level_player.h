@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "framework/gui/QAUTOBUTTON.h"
-#include "game/BASE_MESSAGE_BOX.h"
 #include "game/GAME_MENU.h"
 #include "game/MAHJONG_CHIP.h"
 #include "game/MAHJONG_GAME_MANAGER.h"
@@ -99,17 +98,9 @@ struct LevelPlayer {
       if (t->GetIsDying()) return false;
     return true;
   }
-  bool trophyShown() const { return m()->trophy_box && m()->trophy_box->fIsShowOK(); }
-  // Does what the current message asks, takes a trophy that waits in its box (it holds the game), or
-  // takes a free pair; false when nothing can be done.
+  // Does what the current message asks, or takes a free pair; false when nothing can be done.
   bool act() {
-    if (!game.runUntil([this] { return settled() || trophyShown() || m()->game_state != GAME_STATE_LEVEL; }, 600))
-      return false;
-    if (trophyShown()) {
-      if (!game.runUntil([this] { return !m()->trophy_box->slide.isActive(); }, 300)) return false;
-      game.pressKey(QEL::QVK_RETURN);
-      return game.runUntil([this] { return !trophyShown(); }, 300);
-    }
+    if (!game.runUntil([this] { return settled() || m()->game_state != GAME_STATE_LEVEL; }, 600)) return false;
     if (m()->game_state != GAME_STATE_LEVEL) return true;
     const int itemY = 768 - GAME_MENU::ITEM_BOTTOM_GAP;
     if (m()->tutorial_active && m()->tutorial_step == 3 && m()->tutorial_mask_pos.y < 768) {
