@@ -105,11 +105,17 @@ int MENU::sClicked(QC_AUTOBUTTON5* button, GAME_MENU_CALL_BACK slot) {
 }
 
 int MENU::fUpdate() {
-  if (m_toggle->fUpdate() == BUTTON_CLICKED || (QC_INPUT::_context && QC_INPUT::_context->fKeyUp(QVK_ESCAPE))) {
+  const bool escape = QC_INPUT::_context && QC_INPUT::_context->fKeyUp(QVK_ESCAPE);
+  if (m_toggle->fUpdate() == BUTTON_CLICKED || (escape && !m_shown)) {
     ClickSound();
     return 1;
   }
   if (!m_shown) return 0;
+  // Escape closes the menu it opened, as a click beside it does.
+  if (escape) {
+    ClickSound();
+    return 2;
+  }
   if (int r = sClicked(m_restart, GAME_MENU_RESTART)) return r;
   if (int r = sClicked(m_mainMenu, GAME_MENU_EXIT_TO_MENU)) return r;
   if (int r = sClicked(m_options, GAME_MENU_OPTIONS)) return r;

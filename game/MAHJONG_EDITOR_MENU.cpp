@@ -64,6 +64,9 @@ namespace {
 std::unique_ptr<QC_GUI_TEXTBOX> fTextBox(int id, QC_FONT* font, float x, float y, int width) {
   auto box = std::make_unique<QC_GUI_TEXTBOX>(id, font, fImage("data/editor/ textbox.png"));
   box->fSetPos(x, y, 0);
+  // Letters as close as the labels' (the font's spacing): by their bare widths a typed name read
+  // "p k 1 l v 2".
+  box->fSetLetterOffset(font->fGetLetterSpacing());
   box->fSetSize(width, 0);
   return box;
 }
@@ -121,7 +124,9 @@ EDITOR_MENU::EDITOR_MENU(QS_TEXTURE* paletteSheet) {
     QS_TEXTURE* texture = i == EDITOR_EMPTY_TILE ? fImage("data/editor/ empty-chip.png") : paletteSheet;
     palette[i] = std::make_unique<QC_AUTOBUTTON5>(texture, nullptr, UI_TYPE(2), 25.0f, 40.0f);
     palette[i]->fSetPos(140.0f + 29 * c, 505.0f + 50 * r);
-    if (i != EDITOR_EMPTY_TILE) palette[i]->fGetSprite()->fSetFrame(kPaletteColumns, kPaletteRows, i);
+    // The cell Update gives it: the palette button shows the selected entry (the empty tile at first)
+    // before the palette was ever opened, and a button's first strip frame is a squeezed crop.
+    palette[i]->fGetSprite()->fSetFrame(kPaletteColumns, kPaletteRows, i + 1);
   }
   SetCirclePos(normal_kind.get());
 }
@@ -169,9 +174,10 @@ void EDITOR_MENU::sRenderTaskGroup(std::array<std::unique_ptr<QC_AUTOCHECKBOX5>,
 }
 
 void EDITOR_MENU::Render() {
-  // The narrow renderer draws no byte from 0x80 on, so only the ASCII part of each label shows.
-  static const char* const kSuitLabels[EDITOR_SUIT_COUNT] = {
-      "-digitsцифры", "-dotsточки", "-bambooбамбуки", "-dragonsдраконы", "-windsветра", "-flowersцветы", "-seasonsсезоны"};
+  // English only: the narrow renderer has no letters past ASCII, and the bytes of the translations
+  // it skipped left stray characters (the "1" of "task 1 ... 1") beside the words.
+  static const char* const kSuitLabels[EDITOR_SUIT_COUNT] = {"-digits", "-dots",    "-bamboo", "-dragons",
+                                                             "-winds",  "-flowers", "-seasons"};
   auto label = [this](const QC_GUI_TEXTBOX& box, const char* text) {
     const QS_VECTOR2 p = box.fGetPos();
     font->fRender(float(int(p.x)), float(int(p.y - 35)), "%s", text);
@@ -186,16 +192,16 @@ void EDITOR_MENU::Render() {
     font->fRender(30, 610 + 20.0f * k, "%s", kSuitLabels[k]);
   }
   level_name->fRender();
-  label(*task1_value, "task 1 условие 1");
+  label(*task1_value, "task 1");
   task1_value->fRender();
   sRenderTaskGroup(task1_type);
-  label(*task2_value, "task 2 условие 2");
+  label(*task2_value, "task 2");
   task2_value->fRender();
   sRenderTaskGroup(task2_type);
   background_name->fRender();
-  label(*background_name, "BgndЗадник");
+  label(*background_name, "Bgnd");
   special_count->fRender();
-  label(*special_count, "SpecsКоличество\nспецфишек");
+  label(*special_count, "Specs");
   if (palette_open) {
     tooltip->fRender();
     for (auto& entry : palette) entry->fRender();

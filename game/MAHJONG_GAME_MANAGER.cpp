@@ -88,6 +88,7 @@ int32_t MAHJONG_GAME_MANAGER::fUpdate() {
     UpdateOptions();
     return 0;
   }
+  if (UpdateProfileNotice()) return 0;
   if (trophy_box) {
     const int answer = trophy_box->Update();
     if (answer == MSGBOX_CONFIRMED) {

@@ -81,6 +81,7 @@ enum MSGBOX_PURPOSE : int {
   MSGBOX_PURPOSE_DELETE_PLAYER,      // "deleteplayer"
   MSGBOX_PURPOSE_LOCKED_PACK,        // "rank2low" / "lastlevelpack"
   MSGBOX_PURPOSE_TROPHY,             // the trophy box
+  MSGBOX_PURPOSE_PROFILE_NOTICE,     // "profile_kept" / "profile_not_saved"
 };
 
 // Timings of panels, fades and board animations in seconds (declared with the configuration).
@@ -226,6 +227,15 @@ class MAHJONG_GAME_MANAGER {
   void RenderTutorial();
   void UpdateTip();
   void RenderTip();
+  // How much of the board the pause dim leaves to see: 1 in play, 0 under the full dim.
+  float BoardShown() const;
+
+  // ---- what went wrong with the profile file (_SETTINGS.cpp)
+  // Tells the player of a kept-aside profile file or a failed save in an OK box over whatever screen,
+  // once no other box waits; true while that box holds the update.
+  bool UpdateProfileNotice();
+  bool profile_notice_open = false;
+  bool profile_save_failure_told = false;  // a failed save is told once a run; later ones only logged
 
   // ---- trophies and the trophies screen (_TROPHIES.cpp)
   // The code CheckTrophies takes when the player's experience has changed.

@@ -15,13 +15,15 @@ using namespace QEL;
 bool MAHJONG_GAME_MANAGER::IsEditorOpen() const { return board && board->GetEditorPanel(); }
 
 bool MAHJONG_GAME_MANAGER::CheckEditorKey() {
-  if (!MAHJONG_CONSTS::GetInstance()->cheating || !qcINPUT || !qcINPUT->fKeyUp('G')) return false;
+  // Escape over unsaved changes leaves the editor as G does, so the program does not end with them.
+  const bool leaving = IsEditorOpen() && board->EditorAsksToLeave();
+  if (!leaving && (!MAHJONG_CONSTS::GetInstance()->cheating || !qcINPUT || !qcINPUT->fKeyUp('G'))) return false;
   QC_GAME* game = QC_GAME::_context;
   if (!game || !profile) return false;
 
   if (IsEditorOpen()) {
     // A G typed into a level name or a background stays in its text box.
-    if (board->GetEditorPanel()->HasTextFocus()) return false;
+    if (!leaving && board->GetEditorPanel()->HasTextFocus()) return false;
     delete board;
     board = editor_return_board;
     editor_return_board = nullptr;

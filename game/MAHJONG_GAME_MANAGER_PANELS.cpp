@@ -344,6 +344,8 @@ void MAHJONG_GAME_MANAGER::UpdateEndLevelScreen() {
     }
   }
   const bool clicked = end_ok_button->fUpdate() == BUTTON_CLICKED;
+  // A trophy box over the panel is modal: until it has gone, its click, Enter and Escape are its own.
+  if (trophy_box && trophy_box->fIsShowOK()) return;
   if (!clicked && !sConfirmKeys()) return;
   sPlay("button_click.ogg");
   if (pack == PLAYER_PROFILE::PACKS && level == PLAYER_PROFILE::LEVELS_PER_PACK && profile &&

@@ -293,6 +293,7 @@ void MAHJONG_GAME_MANAGER::RenderSelectPlayer() {
   }
   const QS_VECTOR2 back = players_back->fGetPos();
   menus::DrawText(big_font, back.x, back.y - 238, changeplscr);
-  if (name_box) name_box->Render(bold_font, plexists);
+  // Questions are asked in one font on every screen: the regular one, as over the title.
+  if (name_box) name_box->Render(regular_font, plexists);
   if (bold_font) bold_font->fSetHotSpot(QETEC::CENTER);
 }

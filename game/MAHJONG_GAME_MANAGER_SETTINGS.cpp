@@ -1,10 +1,13 @@
 // The profile file at start-up, the player's settings applied to the running game, and new players.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <pugixml.hpp>
 
 #include "framework/SERVICE/QGAME.h"
+#include "framework/SERVICE/QLOCALIZATION.h"
 #include "framework/gui/QAUTOBUTTON.h"
+#include "game/BASE_MESSAGE_BOX.h"
 #include "game/MAHJONG_CONSTS.h"
 #include "game/MAHJONG_GAME_MANAGER.h"
 #include "game/MAHJONG_SOUNDS.h"
@@ -32,6 +35,49 @@ float sSliderPercent(float volume) { return std::max(std::min(volume, 0.9f), 0.0
 
 }  // namespace
 
+bool MAHJONG_GAME_MANAGER::UpdateProfileNotice() {
+  if (!general_box) return false;
+  if (profile_notice_open) {
+    if (general_box->fIsShowOK() && general_box->purpose == MSGBOX_PURPOSE_PROFILE_NOTICE) {
+      if (general_box->Update() == MSGBOX_CONFIRMED) general_box->Hide();
+      return true;
+    }
+    profile_notice_open = false;
+  }
+  // One box at a time: the notice waits for any other to be answered, and for the screen to stand
+  // still (it holds the screens' updates, and with them any slide or fade that runs).
+  if (general_box->fIsShowOK() || general_box->fIsShowYN() || (trophy_box && trophy_box->fIsShowOK()) ||
+      (name_box && name_box->fIsShowYN()) || panel_slide.isActive() || page_slide.isActive() ||
+      level_page_slide.isActive() || screen_fade.active || next_state != game_state)
+    return false;
+  const PLAYER_PROFILE::NOTICE notice = PLAYER_PROFILE::fTakeNotice();
+  if (notice.kind == PLAYER_PROFILE::NOTICE_NONE) return false;
+  if (notice.kind == PLAYER_PROFILE::NOTICE_NOT_SAVED) {
+    if (profile_save_failure_told) return false;
+    profile_save_failure_told = true;
+  }
+  // The file's name, then its folder with the home folder written as "~", each where its "%s" stands.
+  const size_t slash = notice.path.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : notice.path.substr(0, slash);
+  const char* home = std::getenv("HOME");
+  const std::string homeFolder = home ? home : "";
+  if (!homeFolder.empty() && folder.compare(0, homeFolder.size(), homeFolder) == 0 &&
+      (folder.size() == homeFolder.size() || folder[homeFolder.size()] == '/'))
+    folder = "~" + folder.substr(homeFolder.size());
+  const char* key = notice.kind == PLAYER_PROFILE::NOTICE_KEPT_ASIDE ? "profile_kept" : "profile_not_saved";
+  std::string text = loc_table ? loc_table->fGetValue(key) : key;
+  for (const std::string& part : {notice.path.substr(slash == std::string::npos ? 0 : slash + 1), folder}) {
+    const size_t at = text.find("%s");
+    if (at != std::string::npos) text.replace(at, 2, part);
+  }
+  const QS_POINT size = ScreenSize();
+  general_box->ShowOK(pugi::as_wide(text), static_cast<float>(size.x / 2), static_cast<float>(size.y / 2));
+  general_box->purpose = MSGBOX_PURPOSE_PROFILE_NOTICE;
+  profile_notice_open = true;
+  if (_sounds) _sounds->Play("error.ogg");
+  return true;
+}
+
 void MAHJONG_GAME_MANAGER::CheckPlayer() {
   const std::string templateText = sTemplateText();
   if (!profile_path.empty()) {
@@ -47,6 +93,7 @@ void MAHJONG_GAME_MANAGER::CheckPlayer() {
           if (templateText.empty() || !SAFE_FILE::fWrite(profile_path, templateText, &error))
             std::fprintf(stderr, "Player profile \"%s\" holds no player and could not be renewed%s%s\n",
                          profile_path.c_str(), error.empty() ? "" : ": ", error.c_str());
+          if (!error.empty()) PLAYER_PROFILE::fNotify(PLAYER_PROFILE::NOTICE_NOT_SAVED, profile_path);
         }
         break;
       case PLAYER_PROFILE::FILE_MISSING:
@@ -55,8 +102,10 @@ void MAHJONG_GAME_MANAGER::CheckPlayer() {
         } else {
           std::string error;
           qcFILESYS->fCreateDirectoryAtPath(profile_path.substr(0, profile_path.rfind('/')).c_str());
-          if (!SAFE_FILE::fWrite(profile_path, templateText, &error))
+          if (!SAFE_FILE::fWrite(profile_path, templateText, &error)) {
             std::fprintf(stderr, "Player profile \"%s\" not made: %s\n", profile_path.c_str(), error.c_str());
+            PLAYER_PROFILE::fNotify(PLAYER_PROFILE::NOTICE_NOT_SAVED, profile_path);
+          }
         }
         break;
       case PLAYER_PROFILE::FILE_NOT_A_FILE:

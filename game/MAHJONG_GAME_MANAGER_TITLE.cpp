@@ -280,10 +280,10 @@ void MAHJONG_GAME_MANAGER::RenderTitleScreen() {
   if (title_button_panel) {
     const QS_VECTOR2 panel = title_button_panel->fGetPos();
     if (stroke_font) stroke_font->fSetColor(config->color_player_name);
-    const std::wstring greeting =
-        welcome + (profile && !profile->name.empty() ? L"\n     " + profile->name : std::wstring(L"\n  "));
-    menus::DrawText(stroke_font, panel.x + static_cast<float>(welcome_offset.x),
-                    panel.y + static_cast<float>(welcome_offset.y), greeting);
+    // No player (the last one deleted and no name typed yet): no one to greet.
+    if (profile && !profile->name.empty())
+      menus::DrawText(stroke_font, panel.x + static_cast<float>(welcome_offset.x),
+                      panel.y + static_cast<float>(welcome_offset.y), welcome + L"\n     " + profile->name);
     if (bold_font) bold_font->fSetColor(config->color_buttons);
     const QS_VECTOR2 p = title_players_button->fGetPos();
     menus::DrawText(bold_font, p.x, p.y + 5, players);

@@ -39,7 +39,25 @@ QS_VECTOR2 sFramePoint(const MAHJONG_CHIP* tile) {
                     at.y - static_cast<float>(layer * _chip_offset_y) - static_cast<float>(_chip_offset_y));
 }
 
+// Draws `sprite` at its alpha times `shown` (0 to 1), then gives it its own colour back: the
+// pointers and frames fade with the board under the pause dim instead of staying bright over it.
+template <typename DRAW>
+void sRenderShown(QC_SPRITE* sprite, float shown, DRAW draw) {
+  const uint32_t own = sprite->fGetColor(0);
+  if (shown < 1) {
+    const auto alpha = static_cast<uint32_t>(static_cast<float>(own >> 24) * shown);
+    sprite->fSetColor(alpha << 24 | (own & 0xFFFFFFu));
+  }
+  draw();
+  if (shown < 1) sprite->fSetColor(own);
+}
+
 }  // namespace
+
+float MAHJONG_GAME_MANAGER::BoardShown() const {
+  const QC_SPRITE* dim = board ? board->GetPauseOverlay() : nullptr;
+  return dim ? 1.0f - static_cast<float>(dim->fGetColor(0) >> 24) / 255.0f : 1.0f;
+}
 
 void MAHJONG_GAME_MANAGER::LoadTutorial() {
   const QS_POINT size = ScreenSize();
@@ -219,8 +237,11 @@ void MAHJONG_GAME_MANAGER::UpdateTutorial(bool pair_removed) {
 void MAHJONG_GAME_MANAGER::RenderTutorial() {
   const QS_POINT size = ScreenSize();
   if (!tutorial_active || tutorial_step == 0 || tutorial_mask_pos.y > static_cast<float>(size.y)) return;
+  const float shown = BoardShown();
   if (hint_frame)
-    for (const QS_VECTOR2& at : frame_points) hint_frame->fRender(at, 0, 1, 1);
+    sRenderShown(hint_frame, shown, [&] {
+      for (const QS_VECTOR2& at : frame_points) hint_frame->fRender(at, 0, 1, 1);
+    });
   if (tutorial_arrow) {
     for (const QS_VECTOR2& at : arrow_points) {
       float angle = 0;
@@ -233,7 +254,7 @@ void MAHJONG_GAME_MANAGER::RenderTutorial() {
         case 10: angle = 4.712389f; break;
         default: break;
       }
-      tutorial_arrow->fRender(at, angle, 1, 1);
+      sRenderShown(tutorial_arrow, shown, [&] { tutorial_arrow->fRender(at, angle, 1, 1); });
     }
   }
   const size_t index = static_cast<size_t>(tutorial_step - 1);
@@ -254,6 +275,8 @@ void MAHJONG_GAME_MANAGER::UpdateTip() {
 
 void MAHJONG_GAME_MANAGER::RenderTip() {
   if (!board || !hint_frame) return;
-  for (int n = 0; n < 2; ++n)
-    if (const MAHJONG_CHIP* tile = board->GetHintTile(n)) hint_frame->fRender(sFramePoint(tile), 0, 1, 1);
+  sRenderShown(hint_frame, BoardShown(), [&] {
+    for (int n = 0; n < 2; ++n)
+      if (const MAHJONG_CHIP* tile = board->GetHintTile(n)) hint_frame->fRender(sFramePoint(tile), 0, 1, 1);
+  });
 }

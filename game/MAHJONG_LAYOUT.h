@@ -157,6 +157,8 @@ class MAHJONG_LAYOUT {
   // The panel's save and load: "XML/levels/" + level name + ".xml" under the resource directory.
   bool EditorSave();
   bool EditorLoad();
+  // Escape with changes not yet saved: the editor asks to be left as G leaves it, not the program.
+  bool EditorAsksToLeave() const;
   // A typed level name that stays inside the levels folder.
   static bool fIsSafeLevelName(const std::string& name);
   static std::string fEditorLevelPath(const std::string& name);
@@ -310,6 +312,8 @@ class MAHJONG_LAYOUT {
   std::unique_ptr<EDITOR_STATE, EDITOR_STATE_DELETE> m_editorState;
   EDITOR_STATE& sEditor();
   void sEditorMouse(const QEL::QS_VECTOR2& cell, int cursorLayer);
+  // The level as the editor holds it (tiles and panel fields), to tell unsaved changes.
+  std::string sEditorSnapshot() const;
   // --- end of the level editor's fields
 
   // "balance.xml"

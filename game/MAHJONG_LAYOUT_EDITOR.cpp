@@ -4,12 +4,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <pugixml.hpp>
+#include <optional>
 #include <sstream>
 
 #include "framework/PRIMITIVES/QFONT.h"
 #include "framework/PRIMITIVES/QSPRITE.h"
 #include "framework/SERVICE/QGAME.h"
 #include "game/MAHJONG_CHIP.h"
+#include "game/MAHJONG_CONSTS.h"
 #include "game/MAHJONG_EDITOR_MENU.h"
 #include "game/MAHJONG_LAYOUT.h"
 #include "game/MAHJONG_TILESET.h"
@@ -33,6 +35,9 @@ struct MAHJONG_LAYOUT::EDITOR_STATE {
   // What the panel cannot hold of the last loaded file, written back by the next save.
   std::string tilesDistance;
   std::string background;
+  // The level when the editor opened or last saved or loaded it; unset until the first frame.
+  std::optional<std::string> kept;
+  bool leave = false;
 };
 
 void MAHJONG_LAYOUT::EDITOR_STATE_DELETE::operator()(EDITOR_STATE* state) const { delete state; }
@@ -191,7 +196,9 @@ void MAHJONG_LAYOUT::UpdateEditor() {
   } else {
     float x = 0, y = 0;
     input.fGetMousePos(&x, &y);
-    const QS_VECTOR2 cell = fLatticeCell(QS_VECTOR2(x, y), hw, hh);
+    // The lattice point nearest the pointer, so that the tile stands under it (rounded down, it stood
+    // up to half a tile above and left of the click).
+    const QS_VECTOR2 cell = fLatticeCell(QS_VECTOR2(x + float(hw / 2), y + float(hh / 2)), hw, hh);
     int cursorLayer = 0;
     for (auto it = m_tiles.rbegin(); it != m_tiles.rend(); ++it) {
       const MAHJONG_CHIP& tile = **it;
@@ -239,7 +246,11 @@ void MAHJONG_LAYOUT::UpdateEditor() {
     DeleteTiles();
     m_highestLayer = m_editorLayer = 0;
   }
-  if (keys && fReleased(QVK_ESCAPE) && QC_GAME::_context) QC_GAME::_context->fExit();
+  if (!state.kept) state.kept = sEditorSnapshot();
+  if (keys && fReleased(QVK_ESCAPE)) {
+    if (sEditorSnapshot() != *state.kept) state.leave = true;
+    else if (QC_GAME::_context) QC_GAME::_context->fExit();
+  }
   if (keys) {
     const struct {
       int key;
@@ -286,7 +297,8 @@ void MAHJONG_LAYOUT::RenderEditor() {
   }
   panel->Render();
   if (QC_FONT* font = state.font.get()) {
-    font->fSetColor(0xFF000000u);
+    // Light, as the HUD's figures: black was lost on the panel's dark wood.
+    font->fSetColor(MAHJONG_CONSTS::GetInstance()->color_score);
     font->fSetSize(0.7f);
     font->fRender(2, 0, "%i", int(m_tiles.size()));
     font->fRender(55, 120, "%i", m_editorLayer);
@@ -352,7 +364,28 @@ bool MAHJONG_LAYOUT::EditorSave() {
   // The file it replaces stays beside it.
   if (std::filesystem::is_regular_file(path, ec))
     std::filesystem::copy_file(path, path + ".bak", std::filesystem::copy_options::overwrite_existing, ec);
-  return sSaveDocument(document, path);
+  if (!sSaveDocument(document, path)) return false;
+  state.kept = sEditorSnapshot();
+  state.leave = false;
+  return true;
+}
+
+bool MAHJONG_LAYOUT::EditorAsksToLeave() const { return m_editorState && m_editorState->leave; }
+
+std::string MAHJONG_LAYOUT::sEditorSnapshot() const {
+  std::ostringstream out;
+  for (const MAHJONG_CHIP* t : m_tiles)
+    out << t->GetPos().x << ' ' << t->GetPos().y << ' ' << t->GetLevel() << ' ' << t->GetType() << ' '
+        << t->GetIsBonus() << t->GetIsSpecial() << '\n';
+  if (const EDITOR_MENU* panel = GetEditorPanel()) {
+    for (const QC_GUI_TEXTBOX* box : {panel->level_name.get(), panel->task1_value.get(), panel->task2_value.get(),
+                                      panel->background_name.get(), panel->special_count.get()})
+      out << fText(box) << '\n';
+    for (const auto& box : panel->suits) out << box->fIsChecked();
+    for (const auto* group : {&panel->task1_type, &panel->task2_type})
+      for (const auto& box : *group) out << box->fIsChecked();
+  }
+  return out.str();
 }
 
 bool MAHJONG_LAYOUT::EditorLoad() {
@@ -405,5 +438,7 @@ bool MAHJONG_LAYOUT::EditorLoad() {
     for (int box = 0; box < 3; ++box)
       (*task.types)[box]->fSetState(type == kTaskTypes[box] ? QETEC::BTNSTATE_SELECTED : QETEC::BTNSTATE_NORMAL);
   }
+  state.kept = sEditorSnapshot();
+  state.leave = false;
   return true;
 }

@@ -27,6 +27,7 @@ bool WriteProfile(const std::string& path, const pugi::xml_document& doc) {
   std::string error;
   if (SAFE_FILE::fWrite(path, PLAYER_PROFILE::fDocumentText(doc), &error)) return true;
   std::fprintf(stderr, "Player profile \"%s\" not written: %s\n", path.c_str(), error.c_str());
+  PLAYER_PROFILE::fNotify(PLAYER_PROFILE::NOTICE_NOT_SAVED, path);
   return false;
 }
 

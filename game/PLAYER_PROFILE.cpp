@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "_src/QSTRINGS.h"
 #include "game/MAHJONG_NUMBERS.h"
@@ -377,6 +378,7 @@ PLAYER_PROFILE::SAVE_RESULT PLAYER_PROFILE::SaveToXML(const char* path) {
       return fKeepAsideAndRestore(target, template_xml).empty() ? SAVE_WRITE_FAILED : SAVE_FILE_KEPT_ASIDE;
     case FILE_NOT_A_FILE:
       Log("Player profile not saved: \"" + target + "\" is not a file");
+      fNotify(NOTICE_NOT_SAVED, target);
       return SAVE_WRITE_FAILED;
   }
   if (m_unsaved_new && FindPlayer(doc, fWStringToUtf8(name))) return SAVE_NAME_TAKEN;
@@ -385,6 +387,7 @@ PLAYER_PROFILE::SAVE_RESULT PLAYER_PROFILE::SaveToXML(const char* path) {
   std::string error;
   if (!SAFE_FILE::fWrite(target, fDocumentText(doc), &error)) {
     Log("Player profile not saved to \"" + target + "\": " + error);
+    fNotify(NOTICE_NOT_SAVED, target);
     return SAVE_WRITE_FAILED;
   }
   m_unsaved_new = false;
@@ -493,12 +496,24 @@ bool PLAYER_PROFILE::fIsNameTaken(const std::string& path, const std::wstring& p
   return FindPlayer(doc, fWStringToUtf8(player_name));
 }
 
+namespace {
+PLAYER_PROFILE::NOTICE g_notice;
+}  // namespace
+
+void PLAYER_PROFILE::fNotify(NOTICE_KIND kind, const std::string& path) {
+  if (kind >= g_notice.kind) g_notice = NOTICE{kind, path};
+}
+
+PLAYER_PROFILE::NOTICE PLAYER_PROFILE::fTakeNotice() { return std::exchange(g_notice, NOTICE{}); }
+
 std::string PLAYER_PROFILE::fKeepAsideAndRestore(const std::string& path, const std::string& template_text) {
   std::string aside = SAFE_FILE::fKeepAside(path);
   if (aside.empty()) {
     Log("Player profile \"" + path + "\" cannot be read and could not be moved aside; it is left as it is");
+    fNotify(NOTICE_NOT_SAVED, path);
     return {};
   }
+  fNotify(NOTICE_KEPT_ASIDE, aside);
   pugi::xml_document fresh;
   std::string error;
   if (!ParseTemplate(template_text, &fresh)) {

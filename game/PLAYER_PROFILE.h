@@ -135,6 +135,18 @@ class PLAYER_PROFILE {
   // file was kept under, or an empty text when it could not be moved (the file then stays).
   static std::string fKeepAsideAndRestore(const std::string& path, const std::string& template_text);
 
+  // What the player must be told about the profile file, held until the game takes it: a damaged
+  // file kept aside (path: where it went), or a save that failed (path: the file not written). A kept
+  // file outranks a failed save; a later notice of the same rank replaces an earlier one.
+  enum NOTICE_KIND : int { NOTICE_NONE, NOTICE_NOT_SAVED, NOTICE_KEPT_ASIDE };
+  struct NOTICE {
+    NOTICE_KIND kind = NOTICE_NONE;
+    std::string path;
+  };
+  static void fNotify(NOTICE_KIND kind, const std::string& path);
+  // The pending notice, cleared.
+  static NOTICE fTakeNotice();
+
  private:
   void fResetToNewPlayer(const std::wstring& player_name);
   void fEnsureShuffleBonus();

@@ -736,10 +736,14 @@ def hint_frame():
 
 
 def tutorial_arrow():
-    """Points at its top-left corner."""
-    s = 72
+    """Points at its top-left corner from a little way off: the game draws it with that corner on the
+    middle of what it shows, so the tip stops short of it and leaves a label there (the multiplier's
+    "x2") readable."""
+    gap = 24
+    s = 72 + gap
     layer = A.Layer(s, s, SS)
-    p = layer.mask().poly([(2, 2), (34, 10), (24, 18), (66, 58), (58, 66), (18, 24), (10, 34)]).get()
+    p = layer.mask().poly([(x + gap, y + gap) for x, y in
+                           [(2, 2), (34, 10), (24, 18), (66, 58), (58, 66), (18, 24), (10, 34)]]).get()
     A.drop_shadow(layer, p, 2, 3, 2.5, 0.6)
     A.glow(layer, p, 2, GLOW, 0.6)
     layer.paint(p, A.gold(layer, p, relief=2))

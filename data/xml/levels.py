@@ -4,8 +4,9 @@
 Deterministic: every level is built from its own seeded random generator, so two runs give
 identical files. Positions are in half-tile units: a tile covers posx-1..posx+1 and posy-1..posy+1,
 same-layer neighbours stand 2 apart, and a tile one layer up covers a tile when both offsets are at
-most 1. The board is 20 x 10 tiles; we keep to posx 4..38 (clear of the in-game menu on the left)
-and posy 1..17 (clear of the panel at the bottom).
+most 1. The board is 20 x 10 tiles; shapes are laid on posx 4..38 and posy 1..17, and every level is
+then moved whole so that its tiles stand centred in the play area between the in-game panel's parts
+(CENTRE_X, CENTRE_Y; tools/datacheck holds the same place and checks it).
 
 Usage: levels.py OUT_DIR
 """
@@ -20,6 +21,10 @@ PACKS = 6
 LEVELS = 20
 COLS, ROWS = 18, 9            # whole-tile cells we lay out on
 X0, Y0 = 4, 1                 # half-tile place of cell (0, 0)
+# The middle of the play area in half-tile units. A tile's centre stands at (24 posx + 30, 32 posy + 83)
+# on the 1024 x 768 screen; the area runs from the menu button and the skill slot on the left to the
+# bonus slot on the right (centre x 512) and from the top to the panel at the bottom (centre y 371).
+CENTRE_X, CENTRE_Y = 20, 9
 # Tile counts: pack P runs from FIRST[P] at level 1 to LAST[P] at level 20.
 FIRST = [32, 40, 52, 64, 76, 88]
 LAST = [72, 92, 108, 120, 132, 144]
@@ -385,11 +390,20 @@ def fmt(v):
     return ("%d" % v) if v == int(v) else ("%g" % v)
 
 
+def centring_shift(tiles):
+    """Whole half-tile steps that bring the middle of the tiles' extent nearest the play area's middle."""
+    def step(low, high, centre):
+        return int(math.floor(centre - (low + high) / 2.0 + 0.5))
+    return (step(min(t[0] for t in tiles), max(t[0] for t in tiles), CENTRE_X),
+            step(min(t[1] for t in tiles), max(t[1] for t in tiles), CENTRE_Y))
+
+
 def write_level(path, tiles, specials, bonus, fixed, suits, specs_total, distance, task_list):
     lines = ['<?xml version="1.0" encoding="utf-8"?>',
              '<tiles specsTotal="%d" tilesDistance="%d">' % (specs_total, distance)]
+    dx, dy = centring_shift(tiles)
     for t in tiles:
-        attrs = 'posx="%s" posy="%s" level="%d" type="%d"' % (fmt(t[0]), fmt(t[1]), t[2], fixed.get(t, 0))
+        attrs = 'posx="%s" posy="%s" level="%d" type="%d"' % (fmt(t[0] + dx), fmt(t[1] + dy), t[2], fixed.get(t, 0))
         if t in fixed:
             attrs += ' fixed="true"'
         if t in bonus:

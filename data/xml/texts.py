@@ -70,6 +70,11 @@ TEXTS = [
     ("endlvl_score", "%i"),
     ("endlvl_score_total", "Total score"),
     ("resources_warning", "The game's files are damaged.\nPlease install the game again."),
+    # the profile file's troubles: the file's name, then its folder
+    ("profile_kept", "Your players' file could not be read,\nso a new one was started.\n"
+                     "The old file is kept as\n%s\nin %s"),
+    ("profile_not_saved", "Your progress could not be saved.\nThe file %s\nin %s\n"
+                          "cannot be written. Is the disk full?"),
     # ranks and packs, by their English names
     ("Candidate", "Candidate"),
     ("Novice", "Novice"),
@@ -129,17 +134,19 @@ TEXTS = [
     ("help_text_11", "Your skill darkens the tiles you\ncannot take yet, so the free ones\nstand out. Look among them for\nyour next pair. The skill waits in\nthe bottom left corner."),
     ("help_text_12", "The shuffle deals the tiles anew.\nIt charges as you clear pairs:\nkeep it for when no pair is left."),
     # tutorial
+    # two or three short lines: the band is three lines high, and the arrows to the items at the
+    # bottom (the multiplier's, the skill's and the shuffle's) pass beside the text, not over it
     ("tut1", "Here are the goals of the level.\nPress the button to begin."),
-    ("tut2", "A tile is free when nothing lies on it and its left or right side is open.\n"
+    ("tut2", "A tile is free when nothing lies on it\nand its left or right side is open.\n"
              "Click two free tiles with the same face."),
-    ("tut3", "This is your skill. Click it to darken the tiles you cannot take."),
-    ("tut4", "Well done. Take this pair too, then keep clearing tiles."),
-    ("tut5", "Season tiles match each other, even when their pictures differ."),
-    ("tut6", "Flower tiles work the same way. Any two of them make a pair."),
-    ("tut7", "Your shuffle is charged. Click it to deal the tiles anew."),
-    ("tut8", "Bonus tiles have a gold body. A bonus pair charges your shuffle."),
-    ("tut9", "Special tiles have a red body. Clear all of them to win the level."),
-    ("tut10", "Quick pairs raise the multiplier. It multiplies the coins you earn."),
+    ("tut3", "This is your skill. Click it to\ndarken the tiles you cannot take."),
+    ("tut4", "Well done. Take this pair too,\nthen keep clearing tiles."),
+    ("tut5", "Season tiles match each other,\neven when their pictures differ."),
+    ("tut6", "Flower tiles work the same way.\nAny two of them make a pair."),
+    ("tut7", "Your shuffle is charged.\nClick it to deal the tiles anew."),
+    ("tut8", "Bonus tiles have a gold body.\nA bonus pair charges your shuffle."),
+    ("tut9", "Special tiles have a red body.\nClear all of them to win the level."),
+    ("tut10", "Quick pairs raise the multiplier.\nIt multiplies the coins you earn."),
     ("skiptutorial", "Skip the tutorial?"),
     # trophy descriptions
     ("tr1", card("Reach a total score of 100,000.", 20)),

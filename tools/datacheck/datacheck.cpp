@@ -195,6 +195,19 @@ std::vector<std::string> fCheckLevelRules(const LEVEL_FILE& level) {
     }
     if (!rests) fault(fTileName(t) + " rests on nothing");
   }
+  if (n > 0) {
+    double minX = level.tiles[0].posx, maxX = minX, minY = level.tiles[0].posy, maxY = minY;
+    for (const LEVEL_TILE& t : level.tiles) {
+      minX = std::min(minX, double(t.posx)), maxX = std::max(maxX, double(t.posx));
+      minY = std::min(minY, double(t.posy)), maxY = std::max(maxY, double(t.posy));
+    }
+    const double dx = (minX + maxX) / 2 - CENTRE_X, dy = (minY + maxY) / 2 - CENTRE_Y;
+    if (std::fabs(dx) > CENTRE_TOLERANCE || std::fabs(dy) > CENTRE_TOLERANCE) {
+      char off[96];
+      std::snprintf(off, sizeof off, "the tiles stand off the play area's middle by (%g, %g) half tiles", dx, dy);
+      fault(off);
+    }
+  }
   if (marked == 0) fault("no special tile: the level would be won at once");
   if (bonus % 2) fault("an odd number of bonus tiles");
   for (auto [face, count] : fixedFaces)
@@ -385,7 +398,8 @@ std::vector<std::string> fCheckStrings(const pugi::xml_document& strings, const 
   // Patterns: the conversions the game passes arguments for. "d" and "i" are read alike.
   const std::map<std::string, std::string> patterns = {
       {"rank2low", "s"}, {"start_comics_text", "s"}, {"end_comics_player_name", "s"}, {"task_money", "s"},
-      {"task_moves", "s"}, {"task_time", "s"}, {"task_special", "i"}, {"endlvl_score", "i"}};
+      {"task_moves", "s"}, {"task_time", "s"}, {"task_special", "i"}, {"endlvl_score", "i"},
+      {"profile_kept", "ss"}, {"profile_not_saved", "ss"}};
   std::vector<std::string> keys = {
       "page", "welcome", "players", "quit", "changeplscr", "want2quit", "deleteplayer", "typenewplname",
       "plexists", "restartlevel", "options", "store", "trophies", "career", "sound", "music", "fullscr",
@@ -397,7 +411,8 @@ std::vector<std::string> fCheckStrings(const pugi::xml_document& strings, const 
       "Grand Master", "Flourishing Lotus", "Golden Shadoof", "Bamboo Coppice", "Red Phoenix", "Branch of Sakura",
       "Azure Dragon", "regular_font_fnt", "regular_font_png", "font_normal_letterspace", "bold_font_fnt",
       "bold_font_png", "font_bold_letterspace", "bold_font_stroke_png", "font_bold_stroke_letterspace",
-      "big_font_fnt", "big_font_png", "help_header_1", "help_header_2", "help_header_3", "skiptutorial"};
+      "big_font_fnt", "big_font_png", "help_header_1", "help_header_2", "help_header_3", "skiptutorial",
+      "profile_kept", "profile_not_saved"};
   for (int i = 1; i <= 12; ++i) keys.push_back("help_text_" + std::to_string(i));
   for (int i = 1; i <= 10; ++i) keys.push_back("tut" + std::to_string(i));
   for (int i = 1; i <= 26; ++i) keys.push_back("tr" + std::to_string(i));

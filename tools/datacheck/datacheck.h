@@ -23,7 +23,11 @@ BALANCE fReadBalance(const pugi::xml_document& balance, int pack);
 
 // Where tiles may lie, in half-tile units: inside the 20 x 10 board, clear of the in-game menu on the
 // left and of the panel at the bottom.
-constexpr int AREA_MIN_X = 4, AREA_MAX_X = 38, AREA_MIN_Y = 1, AREA_MAX_Y = 17, AREA_MAX_LAYER = 7;
+constexpr int AREA_MIN_X = 3, AREA_MAX_X = 37, AREA_MIN_Y = 1, AREA_MAX_Y = 17, AREA_MAX_LAYER = 7;
+// The middle of the play area between the in-game panel's parts, in half-tile units (a tile's centre
+// stands at 24 posx + 30, 32 posy + 83 on the 1024 x 768 screen: x 510, y 371). The middle of a level's
+// tiles lies at most half a unit from it, as near as whole steps can bring it.
+constexpr double CENTRE_X = 20, CENTRE_Y = 9, CENTRE_TOLERANCE = 0.5;
 
 // Rules a level file must keep for the game to play it as meant; one line per fault.
 std::vector<std::string> fCheckLevelRules(const LEVEL_FILE& level);

@@ -27,14 +27,18 @@ std::string fJoin(const std::vector<std::string>& faults) {
 const char* const TASKS = R"(<extratask1 type="moves" val="4"/><extratask2 type="money" val="50"/>)";
 
 // Four tiles in a row and a pair standing on them, every face fixed: the special tile on top leaves with
-// the first pair of a guided play, and every play wins.
-std::string fGoodLevel(const std::string& extra = "") {
-  return std::string(R"(<tiles specsTotal="0" tilesDistance="0">
-      <tile posx="10" posy="5" level="0" type="1" fixed="1"/><tile posx="12" posy="5" level="0" type="2" fixed="1"/>
-      <tile posx="14" posy="5" level="0" type="2" fixed="1"/><tile posx="16" posy="5" level="0" type="1" fixed="1"/>
-      <tile posx="12" posy="5" level="1" type="3" fixed="1" isspecial="true"/>
-      <tile posx="14" posy="5" level="1" type="3" fixed="1"/>)") +
-         extra + "</tiles><suits digits=\"true\" dots=\"true\"/>" + TASKS;
+// the first pair of a guided play, and every play wins. Centred in the play area; `dx` moves it.
+std::string fGoodLevel(const std::string& extra = "", int dx = 0) {
+  std::string tiles;
+  const int row[] = {17, 19, 21, 23};
+  const int faces[] = {1, 2, 2, 1};
+  for (int k = 0; k < 4; ++k)
+    tiles += "<tile posx=\"" + std::to_string(row[k] + dx) + "\" posy=\"9\" level=\"0\" type=\"" +
+             std::to_string(faces[k]) + "\" fixed=\"1\"/>";
+  tiles += "<tile posx=\"" + std::to_string(19 + dx) + "\" posy=\"9\" level=\"1\" type=\"3\" fixed=\"1\" isspecial=\"true\"/>";
+  tiles += "<tile posx=\"" + std::to_string(21 + dx) + "\" posy=\"9\" level=\"1\" type=\"3\" fixed=\"1\"/>";
+  return "<tiles specsTotal=\"0\" tilesDistance=\"0\">" + tiles + extra + "</tiles><suits digits=\"true\" dots=\"true\"/>" +
+         TASKS;
 }
 
 TEST(LevelRules, AGoodLevelPassesAndPlays) {
@@ -62,7 +66,7 @@ TEST(LevelRules, EachFaultIsReported) {
   const std::vector<CASE> cases = {
       {"odd count", fGoodLevel(R"(<tile posx="20" posy="5" level="0" type="1"/>)"), "odd"},
       {"no special", "<tiles>" + row + "</tiles>" + TASKS, "no special tile"},
-      {"overlap", fGoodLevel(R"(<tile posx="11" posy="6" level="0" type="1"/><tile posx="30" posy="5" level="0" type="1"/>)"),
+      {"overlap", fGoodLevel(R"(<tile posx="18" posy="10" level="0" type="1"/><tile posx="30" posy="5" level="0" type="1"/>)"),
        "overlaps"},
       {"floating", fGoodLevel(R"(<tile posx="30" posy="9" level="1" type="1"/><tile posx="32" posy="9" level="0" type="1"/>)"),
        "rests on nothing"},
@@ -72,11 +76,11 @@ TEST(LevelRules, EachFaultIsReported) {
        "outside the playing area"},
       {"under the panel", fGoodLevel(R"(<tile posx="20" posy="19" level="0" type="1"/><tile posx="30" posy="9" level="0" type="1"/>)"),
        "outside the playing area"},
-      {"bonus not fixed", fGoodLevel(R"(<tile posx="20" posy="9" level="0" type="1" isbonus="1"/><tile posx="30" posy="9" level="0" type="1" isbonus="1"/>)"),
+      {"bonus not fixed", fGoodLevel(R"(<tile posx="20" posy="13" level="0" type="1" isbonus="1"/><tile posx="30" posy="9" level="0" type="1" isbonus="1"/>)"),
        "bonus tile without a fixed face"},
-      {"fixed faces apart", fGoodLevel(R"(<tile posx="20" posy="9" level="0" type="1" fixed="1"/><tile posx="30" posy="9" level="0" type="2" fixed="1"/>)"),
+      {"fixed faces apart", fGoodLevel(R"(<tile posx="20" posy="13" level="0" type="1" fixed="1"/><tile posx="30" posy="9" level="0" type="2" fixed="1"/>)"),
        "do not pair up"},
-      {"fixed face of a group left out", fGoodLevel(R"(<tile posx="20" posy="9" level="0" type="30" fixed="1"/><tile posx="30" posy="9" level="0" type="30" fixed="1"/>)"),
+      {"fixed face of a group left out", fGoodLevel(R"(<tile posx="20" posy="13" level="0" type="30" fixed="1"/><tile posx="30" posy="9" level="0" type="30" fixed="1"/>)"),
        "group the level leaves out"},
       {"one task kind twice",
        R"(<tiles><tile posx="10" posy="5" level="0" type="0" isspecial="1"/><tile posx="12" posy="5" level="0" type="0"/></tiles>)"
@@ -90,7 +94,8 @@ TEST(LevelRules, EachFaultIsReported) {
        R"(<tiles><tile posx="10" posy="5" level="0" type="0" isspecial="1"/><tile posx="12" posy="5" level="0" type="0"/></tiles>)"
        R"(<extratask1 type="moves" val="0"/><extratask2 type="time" val="3"/>)",
        "asks for nothing"},
-      {"no type", fGoodLevel(R"(<tile posx="20" posy="9" level="0"/><tile posx="30" posy="9" level="0" type="1"/>)"),
+      {"off the middle", fGoodLevel("", -6), "off the play area's middle by (-6, 0)"},
+      {"no type", fGoodLevel(R"(<tile posx="20" posy="13" level="0"/><tile posx="30" posy="9" level="0" type="1"/>)"),
        "refuses it"},
   };
   for (const CASE& c : cases) {
@@ -215,6 +220,7 @@ std::string fTable(const std::vector<std::pair<std::string, std::string>>& chang
     rows.push_back({k, "value %s"});
   rows.push_back({"task_special", "%i tiles"});
   rows.push_back({"endlvl_score", "%d"});
+  for (const char* k : {"profile_kept", "profile_not_saved"}) rows.push_back({k, "file %s in %s"});
   rows.push_back({"credits_1", "one"});
   rows.push_back({"credits_2_b", "two"});
   rows.push_back({"credits_3_company", "three"});
@@ -252,6 +258,8 @@ TEST(Strings, EachFaultIsReported) {
       {"two names for one rank", fTable({{"rank2low", "%s %s"}}), "\"rank2low\" has conversions \"ss\""},
       {"a number for a name", fTable({{"task_money", "%i coins"}}), "\"task_money\" has conversions \"i\""},
       {"no number", fTable({{"task_special", "special tiles"}}), "\"task_special\" has conversions \"\""},
+      {"the kept file without its folder", fTable({{"profile_kept", "kept as %s"}}),
+       "\"profile_kept\" has conversions \"s\""},
       {"a stray conversion", fTable({{"page", "Page %s"}}), "\"page\" has conversions \"s\""},
       {"questions alike", fTable({{"level_fail", "text of want2quit"}}), "box questions share a text"},
       {"ranks alike", fTable({{"Master", "text of Expert"}}), "rank names share a text"},

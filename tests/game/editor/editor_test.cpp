@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <pugixml.hpp>
@@ -85,12 +86,14 @@ TEST_F(Editor, PanelStartsWithItsControlsInPlace) {
   };
   for (const PLACE& p : places) EXPECT_TRUE(p.at == p.expected) << p.what << " at " << p.at.x << "," << p.at.y;
 
+  // A box's letters stand as close as the font sets them (8 less than their widths), so a character
+  // cell is 14 - 8 = 6 pixels: (width - 2 x (width / 20)) / 6 letters fit.
   struct BOX {
     QEL::QC_GUI_TEXTBOX* box;
     int id, capacity;
-  } const boxes[] = {{panel().level_name.get(), 5, 11}, {panel().task1_value.get(), 1, 10},
-                     {panel().task2_value.get(), 2, 10}, {panel().background_name.get(), 3, 11},
-                     {panel().special_count.get(), 4, 6}};
+  } const boxes[] = {{panel().level_name.get(), 5, 25}, {panel().task1_value.get(), 1, 24},
+                     {panel().task2_value.get(), 2, 24}, {panel().background_name.get(), 3, 25},
+                     {panel().special_count.get(), 4, 15}};
   EXPECT_EQ(panel().font->fGetLineHeight(), 14) << "29 in the file, 15 less";
   EXPECT_EQ(panel().font->fGetLetterSpacing(), -8);
   for (const BOX& b : boxes) {
@@ -201,7 +204,7 @@ TEST_F(Editor, MousePlacesStacksAndRemovesTiles) {
 
   editor->clickAt(610, 97);  // on the tile: layer 1
   EXPECT_EQ(board().GetEditorLayer(), 1);
-  editor->clickAt(630, 120);  // (624, 96), half a tile over: on top of the stack, layer 2
+  editor->clickAt(630, 105);  // (624, 96), half a tile over: on top of the stack, layer 2
   ASSERT_EQ(board().GetTiles().size(), 3u);
   EXPECT_EQ(board().GetTiles().back()->GetLevel(), 2);
   EXPECT_EQ(board().GetEditorLayer(), 2);
@@ -219,7 +222,7 @@ TEST_F(Editor, MousePlacesStacksAndRemovesTiles) {
   EXPECT_EQ(board().GetTiles().size(), 7u);
 
   // Right button: the tile exactly at the cell one layer below the cursor's, once per press.
-  editor->press(640, 97, 2);
+  editor->press(630, 97, 2);
   game.step(2);
   editor->release(2);
   EXPECT_EQ(board().GetTiles().size(), 6u);
@@ -288,7 +291,37 @@ TEST_F(Editor, BoardKeysWaitWhileATextBoxHasTheFocus) {
   game.pressKey(QEL::QVK_DOWN);
   for (const MAHJONG_CHIP* t : board().GetTiles()) EXPECT_TRUE(t->GetPos() == QS_VECTOR2(144, 128));
   game.pressKey(QEL::QVK_ESCAPE);
+  EXPECT_TRUE(board().EditorAsksToLeave()) << "the board's keys have Escape again";
+}
+
+TEST_F(Editor, EscapeEndsTheProgramOnlyWithNothingUnsaved) {
+  // Nothing done yet: Escape ends the program.
+  game.pressKey(QEL::QVK_ESCAPE);
   EXPECT_FALSE(game.game()->running);
+  game.game()->running = true;
+
+  // A placed tile, a shift, a typed task value: each is a change that Escape must not throw away.
+  const std::function<void()> changes[] = {
+      [&] { editor->clickAt(610, 97); },
+      [&] { game.pressKey(QEL::QVK_RIGHT); },
+      [&] { panel().task1_value->fSetText("12"); },
+  };
+  fs::create_directories(levels());
+  ASSERT_TRUE(board().fAddChip({90, 77}, 0, false, false, 1));
+  panel().level_name->fSetText("edited");
+  ASSERT_TRUE(board().EditorSave());
+  for (const auto& change : changes) {
+    change();
+    game.pressKey(QEL::QVK_ESCAPE);
+    EXPECT_TRUE(game.game()->running);
+    EXPECT_TRUE(board().EditorAsksToLeave());
+    // Saved, Escape ends the program again.
+    ASSERT_TRUE(board().EditorSave());
+    game.pressKey(QEL::QVK_ESCAPE);
+    EXPECT_FALSE(game.game()->running);
+    EXPECT_FALSE(board().EditorAsksToLeave());
+    game.game()->running = true;
+  }
 }
 
 TEST_F(Editor, LevelNamesStayInsideTheLevelsFolder) {
@@ -544,7 +577,7 @@ TEST_F(Editor, ViewDrawsTheGridTheCountAndTheLayer) {
   game.pressKey(QEL::QVK_SUBTRACT);
   game.step();
   ASSERT_NE(game.findText("2"), nullptr) << "the count includes the hidden tile";
-  EXPECT_EQ(game.findText("2")->colour, 0xFF000000u);
+  EXPECT_EQ(game.findText("2")->colour, MAHJONG_CONSTS::GetInstance()->color_score) << "light on the dark panel";
   EXPECT_NE(game.findText("0"), nullptr) << "the current layer";
 }
 

@@ -144,6 +144,13 @@ TEST_F(TUTORIAL, ALevelWonAtTheNinthMessageEndsTheTutorialAndASkipClickLaterTouc
   // The level's pairs took the multiplier to 5, which earns the first multiplier trophy: its box
   // comes first.
   ASSERT_TRUE(game.runUntil([&] { return m->trophy_box && m->trophy_box->fIsShowOK() && !m->trophy_box->slide.isActive(); }, 300));
+  // The box is modal: the end panel's OK button under it takes no click.
+  const int32_t next = m->next_state;
+  game.click(static_cast<int>(m->end_ok_button->fGetPos().x), static_cast<int>(m->end_ok_button->fGetPos().y));
+  game.step(5);
+  EXPECT_EQ(m->next_state, next);
+  EXPECT_FALSE(m->panel_slide.isActive());
+  ASSERT_TRUE(game.runUntil([&] { return m->trophy_box->fIsShowOK() && !m->trophy_box->slide.isActive(); }, 300));
   game.pressKey(QVK_RETURN);
   ASSERT_TRUE(game.runUntil([&] { return !m->trophy_box->fIsShowOK(); }, 300));
   EXPECT_EQ(m->profile->trophies, std::vector<int>{21});

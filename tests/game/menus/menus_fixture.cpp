@@ -82,6 +82,8 @@ Menus::Menus(const MenusOptions& options) : game({.stepMs = 10}) {
                                 {"Candidate", "Cand"},   {"Novice", "Nov"},       {"Experienced", "Exp"},
                                 {"Expert", "Expt"},      {"Master", "Mast"},      {"Grand Master", "Grand"},
                                 {"Golden Shadoof", "Shadoof"},
+                                {"profile_kept", "Kept as %s in %s"},
+                                {"profile_not_saved", "Not saved to %s in %s"},
                             }));
   for (const PICTURE_SIZE& picture : PICTURES) game.write(picture.name, GameHarness::png(picture.width, picture.height));
   if (options.withTiles)
@@ -96,6 +98,7 @@ Menus::Menus(const MenusOptions& options) : game({.stepMs = 10}) {
     std::ofstream(profilePath()) << options.profile;
   }
   game.start();
+  PLAYER_PROFILE::fTakeNotice();  // nothing left over from an earlier test of this process
 
   m = new MAHJONG_GAME_MANAGER();
   sParked().push_back(m);

@@ -35,6 +35,17 @@ std::string sProfile(const std::string& last, const std::string& players) {
   return "<?xml version=\"1.0\"?>\n<lastplayer lpname=\"" + last + "\"/>\n" + PACKS_AND_RANKS + players;
 }
 
+// Player selection opened over the title and its only player deleted: the name entry is forced.
+void sDeleteTheOnlyPlayer(Menus& menus) {
+  menus.settle();
+  menus.click(menus.m->title_players_button);
+  menus.settle();
+  menus.click(menus.m->players_list[0].del);
+  menus.settle();
+  menus.game.pressKey(QEL::QVK_RETURN);
+  menus.settle();
+}
+
 TEST(TitleScreen, PanelRestsThreeHundredAboveItsFileAndThePlayButtonAsksTheFirstName) {
   Menus menus;
   menus.settle();
@@ -215,6 +226,46 @@ TEST(PlayerSelection, RowsDeleteAddAndChooseEditTheFileTheSafeWay) {
   EXPECT_EQ(m.profile->name, L"c");
 }
 
+TEST(PlayerSelection, DeletingThePlayerInUseChoosesTheRowThatTookItsPlaceAndTheTitleGreetsThem) {
+  // The middle row and the last row: the bar stays on the row that moves up, or goes to the new last.
+  for (const char* deleted : {"b", "c"}) {
+    SCOPED_TRACE(deleted);
+    Menus menus({.profile = sProfile(deleted, Player("a") + Player("b") + Player("c"))});
+    menus.settle();
+    MAHJONG_GAME_MANAGER& m = *menus.m;
+    menus.click(m.title_players_button);
+    menus.settle();
+    const size_t row = deleted[0] == 'b' ? 1 : 2;
+    menus.click(m.players_list[row].del);
+    menus.settle();
+    menus.game.pressKey(QEL::QVK_RETURN);
+    menus.settle();
+    ASSERT_EQ(m.players_list.size(), 2u);
+    menus.click(m.players_ok_button);
+    menus.settle();
+    ASSERT_EQ(m.game_state, GAME_STATE_TITLE);
+    const std::string chosen = deleted[0] == 'b' ? "c" : "b";
+    EXPECT_EQ(sLastPlayer(menus.playerXml()), chosen);
+    EXPECT_EQ(pugi::as_utf8(m.profile->name), chosen);
+    EXPECT_NE(menus.game.findText("Welcome\n     " + chosen), nullptr);
+  }
+}
+
+TEST(PlayerSelection, WithEveryPlayerDeletedAndNoNameTypedTheTitleGreetsNoOne) {
+  Menus menus({.profile = sProfile("a", Player("a"))});
+  MAHJONG_GAME_MANAGER& m = *menus.m;
+  sDeleteTheOnlyPlayer(menus);
+  ASSERT_TRUE(m.name_box->name_entry);
+  menus.game.pressKey(QEL::QVK_ESCAPE);  // the forced name entry still goes with Escape
+  menus.settle();
+  menus.click(m.players_ok_button);
+  menus.settle();
+  ASSERT_EQ(m.game_state, GAME_STATE_TITLE);
+  EXPECT_TRUE(m.profile->name.empty());
+  for (const game_test::DRAWN_TEXT& text : menus.game.texts())
+    EXPECT_EQ(text.text.rfind("Welcome", 0), std::string::npos) << text.text;
+}
+
 TEST(PlayerSelection, AFileThatCannotBeReadIsNeverWrittenByADeletion) {
   Menus menus({.profile = sProfile("a", Player("a") + Player("b"))});
   menus.settle();
@@ -237,14 +288,8 @@ TEST(PlayerSelection, AFileThatCannotBeReadIsNeverWrittenByADeletion) {
 
 TEST(PlayerSelection, DeletingTheLastPlayerForcesANameAndFivePlayersHaveNoAddButton) {
   Menus menus({.profile = sProfile("a", Player("a"))});
-  menus.settle();
   MAHJONG_GAME_MANAGER& m = *menus.m;
-  menus.click(m.title_players_button);
-  menus.settle();
-  menus.click(m.players_list[0].del);
-  menus.settle();
-  menus.game.pressKey(QEL::QVK_RETURN);
-  menus.settle();
+  sDeleteTheOnlyPlayer(menus);
   EXPECT_EQ(sNames(menus.playerXml()), std::vector<std::string>{});
   ASSERT_TRUE(m.name_box->fIsShowYN());
   EXPECT_TRUE(m.name_box->name_entry);

@@ -27,7 +27,7 @@ void fCountingStub(void* object) {
   ++g_stubCalls;
 }
 
-TEST(PopUpMenu, EscapeOpensWithThePauseFadeAndABoardClickOnlyCloses) {
+TEST(PopUpMenu, EscapeOpensWithThePauseFadeABoardClickOrASecondEscapeCloses) {
   SettingsScope settings;
   GameHarness game;
   fWritePlayData(game, fSmall());
@@ -58,6 +58,18 @@ TEST(PopUpMenu, EscapeOpensWithThePauseFadeAndABoardClickOnlyCloses) {
 
   level.click(tile);
   EXPECT_EQ(board.GetSelectedTile(), tile) << "with the menu closed the board takes clicks again";
+
+  // A second Escape closes the menu the first opened, and the dim goes.
+  game.pressKey(QEL::QVK_ESCAPE);
+  game.step(25);
+  ASSERT_TRUE(hud.menu.fIsShowMenu());
+  game.clearSounds();
+  game.pressKey(QEL::QVK_ESCAPE);
+  EXPECT_FALSE(hud.menu.fIsShowMenu());
+  EXPECT_EQ(game.sounds(), std::vector<std::string>{"button_click.ogg"});
+  game.step(25);
+  EXPECT_EQ(fAlpha(overlay), 0u);
+  EXPECT_EQ(hud.menu.GetToggle()->fGetState(), QEL::QETEC::BTNSTATE_NORMAL);
 }
 
 TEST(PopUpMenu, ButtonsCallTheirDelegatesAndClose) {
