@@ -382,7 +382,8 @@ int QWndProc(QC_INPUT* input, QC_APP* app) {
         break;
       case SDL_TEXTINPUT:
         if (input) {
-          for (const wchar_t c : TOOLS::STRINGS::fUtf8ToWString(event.text.text)) input->fQueue({KIND::TEXT, static_cast<int>(c)});
+          for (const wchar_t c : TOOLS::STRINGS::fUtf8ToWString(event.text.text))
+            input->fQueue({KIND::TEXT, static_cast<int>(c)});
         }
         break;
       case SDL_MOUSEMOTION:

@@ -174,7 +174,10 @@ TEST(SetUpSettings, TheSystemPointerStaysUnlessTheCursorPictureIsDrawn) {
     for (const QEL::QS_DEVICE_CALL* call : game.lastFrameDraws()) {
       for (size_t q = 0; q + 3 < call->vertices.size(); q += 4) {
         float left = 1e9f, top = 1e9f;
-        for (size_t v = q; v < q + 4; ++v) left = std::min(left, call->vertices[v].x), top = std::min(top, call->vertices[v].y);
+        for (size_t v = q; v < q + 4; ++v) {
+          left = std::min(left, call->vertices[v].x);
+          top = std::min(top, call->vertices[v].y);
+        }
         drawn |= left == 300 && top == 200;
       }
     }

@@ -287,11 +287,11 @@ class Game:
     def type(self, text):
         self.display.run("xdotool", "type", "--delay", str(TYPING_DELAY_MS), text)
 
-    def wait_exit(self, limit=60.0):
+    def wait_exit(self):
         try:
-            return self.proc.wait(limit)
+            return self.proc.wait(PATIENCE)
         except subprocess.TimeoutExpired:
-            raise WalkError("the program did not end within %.0f s" % limit)
+            raise WalkError("the program did not end within %.0f s" % PATIENCE)
 
     def stop(self):
         if self.proc.poll() is None:
@@ -307,7 +307,7 @@ class Cursor:
         self.size = self.picture.size[0]
         self.scaled = None
 
-    def at(self, picture, point, scale=1.25):
+    def at(self, picture, point, scale):
         """Whether the game's pointer is drawn with its tip at `point` (within two pixels): the fully
         covered pixels of the picture, scaled as the full screen scales the game, match."""
         if self.scaled is None or self.scaled[0] != scale:

@@ -19,7 +19,8 @@ class InputState : public ::testing::Test {
  protected:
   QC_INPUT input;
 
-  // Presses and releases in one pump, then ages the states as the shell does before the next pump.
+  // Pressed and released through the event operations at once: the queue (below) is what spreads such
+  // bursts over updates.
   void tap(int code) {
     input.fEventKeyDown(code);
     input.fEventKeyUp(code);
@@ -65,7 +66,7 @@ TEST_F(InputState, PressIsSeenOnceThenHeldThenReleasedOnce) {
   EXPECT_FALSE(input.fKeyUp(QVK_A));
 }
 
-TEST_F(InputState, ClickInOnePumpShowsOnlyTheRelease) {
+TEST_F(InputState, ClickAppliedAtOnceShowsOnlyTheRelease) {
   tap(QVK_LBUTTON);
   EXPECT_EQ(input.fKey(QVK_LBUTTON), -1);
   EXPECT_FALSE(input.fKeyDown(QVK_LBUTTON));
@@ -74,7 +75,7 @@ TEST_F(InputState, ClickInOnePumpShowsOnlyTheRelease) {
   EXPECT_EQ(input.fKey(QVK_LBUTTON), 0);
 }
 
-TEST_F(InputState, ReleaseAndNewPressInOnePumpLoseThePress) {
+TEST_F(InputState, ReleaseAndNewPressAppliedAtOnceLoseThePress) {
   input.fEventKeyDown(QVK_RBUTTON);
   updates(3);
   input.fEventKeyUp(QVK_RBUTTON);
