@@ -173,6 +173,8 @@ class MAHJONG_GAME_MANAGER {
   // ---- settings and players (_SETTINGS.cpp)
   void CheckPlayer();
   void SetUpSettings();
+  // Whether the profile asks for the game's cursor and its picture can be drawn.
+  bool CustomCursorDrawn() const;
   void AddNewPlayer(const std::wstring& name);
 
   // ---- developer keys and overlay (_CHEATS.cpp)

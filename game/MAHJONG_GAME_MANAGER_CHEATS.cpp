@@ -100,7 +100,7 @@ void MAHJONG_GAME_MANAGER::fPostRender() {
       bar_stripe->fRender(0, static_cast<float>(game.y), 0, 1, 1);
     }
   }
-  if (profile && profile->custom_cursor && cursor_sprite) {
+  if (CustomCursorDrawn()) {
     int x = 0, y = 0;
     qcGAME->fMousePosGetXY(&x, &y);
     cursor_sprite->fRender(static_cast<float>(x), static_cast<float>(y), 0, 1, 1);

@@ -44,10 +44,10 @@ void MAHJONG_GAME_MANAGER::Initialize(int32_t& stage) {
     case 10:
       CheckPlayer();
       LoadFadeQuads();
-      bar_pattern = new QC_SPRITE("pazz.png");
+      bar_pattern = new QC_SPRITE(qcGAME->fResGetImage("pazz.png"));
       bar_pattern->drawSet.addressMode = 3;
-      bar_stripe = new QC_SPRITE("golden_stripe.png");
-      cursor_sprite = new QC_SPRITE("Cursor.png");
+      bar_stripe = new QC_SPRITE(qcGAME->fResGetImage("golden_stripe.png"));
+      cursor_sprite = new QC_SPRITE(qcGAME->fResGetImage("Cursor.png"));
       cursor_sprite->fCalculateHotSpot(0, 0, 0);
       options_open = false;
       hud_visible = true;

@@ -57,7 +57,7 @@ void MAHJONG_GAME_MANAGER::SwitchTonewGameState() {
       }
       if (bold_font) bold_font->fSetColor(config->color_help);
       if (board && BoardHintInterval() > 0) {
-        if (!hint_frame) hint_frame = new QC_SPRITE("board.png");
+        if (!hint_frame) hint_frame = new QC_SPRITE(qcGAME->fResGetImage("board.png"));
         hint_frame->fSetSize(static_cast<float>(6 * _chip_offset_x + _layout_chip_width),
                              static_cast<float>(4 * _chip_offset_y + _layout_chip_height));
       }

@@ -118,14 +118,20 @@ void MAHJONG_GAME_MANAGER::CheckPlayer() {
   profile->template_xml = templateText;
 }
 
+bool MAHJONG_GAME_MANAGER::CustomCursorDrawn() const {
+  if (!profile || !profile->custom_cursor || !cursor_sprite) return false;
+  const QS_TEXTURE* picture = cursor_sprite->fGetTexture();
+  return picture && !(qcRENDER && picture == qcRENDER->fGetDefaultTexture());
+}
+
 void MAHJONG_GAME_MANAGER::SetUpSettings() {
   if (!profile) return;
   const MAHJONG_CONSTS* config = MAHJONG_CONSTS::GetInstance();
+  // The system pointer goes only where the game's own picture takes its place.
+  if (qcGAME) CustomCursorDrawn() ? qcGAME->fCursorHide() : qcGAME->fCursorShow();
   if (profile->custom_cursor) {
-    if (qcGAME) qcGAME->fCursorHide();
     if (cursor_checkbox) cursor_checkbox->fSetState(QETEC::BTNSTATE_SELECTED);
   } else {
-    if (qcGAME) qcGAME->fCursorShow();
     if (cursor_checkbox) cursor_checkbox->fSetState(QETEC::BTNSTATE_NORMAL);
   }
   if (_sounds) _sounds->SetVolume(profile->sound_volume);

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <thread>
 
+#include "_src/QSTRINGS.h"
 #include "_src/VORTAN.h"
 #include "platform/QCLOCK.h"
 #include "platform/QFILEREAD.h"
@@ -81,8 +82,8 @@ int QC_APP::fInit(const std::string& title) {
     std::fprintf(stderr, "Window creation failed: %s\n", SDL_GetError());
     return -1;
   }
-  // Typed text comes from the engine's own key translation, so SDL's text input stays off.
-  SDL_StopTextInput();
+  // Typed characters come from the platform's text input, so every keyboard layout types what its keys show.
+  SDL_StartTextInput();
   applyStyle();
   fResizeWindow(m_width, m_height, m_fullScreen, m_stretch);
   SDL_ShowWindow(m_window);
@@ -367,26 +368,32 @@ int keyCode(const SDL_KeyboardEvent& key) {
 }  // namespace
 
 int QWndProc(QC_INPUT* input, QC_APP* app) {
+  using KIND = QC_INPUT::QS_MESSAGE::KIND;
   SDL_Event event;
+  // Everything SDL holds is queued; the input state then takes what this update may see.
   while (SDL_PollEvent(&event)) {
     switch (event.type) {
       case SDL_KEYDOWN:
-        if (const int vk = keyCode(event.key); vk != QVK_NONE && input) input->fEventKeyDown(vk);
-        break;
       case SDL_KEYUP:
-        if (const int vk = keyCode(event.key); vk != QVK_NONE && input) input->fEventKeyUp(vk);
+        if (const int vk = keyCode(event.key); vk != QVK_NONE && input)
+          input->fQueue({event.type == SDL_KEYDOWN ? KIND::KEY_DOWN : KIND::KEY_UP, vk});
         break;
       case SDL_MOUSEBUTTONDOWN:
-        if (const int code = buttonCode(event.button.button); code != QVK_NONE && input) input->fEventKeyDown(code);
-        break;
       case SDL_MOUSEBUTTONUP:
-        if (const int code = buttonCode(event.button.button); code != QVK_NONE && input) input->fEventKeyUp(code);
+        if (const int code = buttonCode(event.button.button); code != QVK_NONE && input)
+          input->fQueue({event.type == SDL_MOUSEBUTTONDOWN ? KIND::KEY_DOWN : KIND::KEY_UP, code});
+        break;
+      case SDL_TEXTINPUT:
+        if (input) {
+          for (const wchar_t c : TOOLS::STRINGS::fUtf8ToWString(event.text.text))
+            input->fQueue({KIND::TEXT, static_cast<int>(c)});
+        }
         break;
       case SDL_MOUSEMOTION:
         if (input) {
           QS_POINT logical(event.motion.x, event.motion.y);
           if (app) app->fGetLogicalPos(logical, &logical);
-          input->fEventMouseMove(logical.x, logical.y);
+          input->fQueue({KIND::MOVE, logical.x, logical.y});
         }
         break;
       case SDL_QUIT:
@@ -400,6 +407,7 @@ int QWndProc(QC_INPUT* input, QC_APP* app) {
         break;
     }
   }
+  if (input) input->fDeliver();
   return 0;
 }
 

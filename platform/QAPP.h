@@ -141,7 +141,8 @@ class QC_APP {
 // A close request never destroys the window.
 int QWndProccess(const SDL_Event& event);
 
-// The per-update message pump: drains SDL's queue into the input state and the window procedure.
+// The per-update message pump: drains SDL's queue into the input state's queue (keys, buttons, typed
+// characters, mouse moves) and the window procedure, then lets the input state take this update's share.
 int QWndProc(QC_INPUT* input, QC_APP* app);
 
 }  // namespace QEL

@@ -1,7 +1,6 @@
 #include "platform/QINPUT.h"
 
 #include "_src/VORTAN.h"
-#include "platform/QAPP.h"
 #include "platform/QVKEYS.h"
 
 namespace QEL {
@@ -50,7 +49,6 @@ void QC_INPUT::fEventKeyDown(int code) {
     int8_t& state = m_keys[code];
     state = state > HELD_MAX_ON_REPEAT ? 2 : state + 1;
   }
-  if (!fIsSystemKey(code)) QC_APP::fGetKeyUnicode(code, m_keys, m_typed, TYPED_LENGTH);
   QS_EVENT::fRun(_eKeyDown, static_cast<EVENT_VALUE>(code));
 }
 
@@ -59,6 +57,43 @@ void QC_INPUT::fEventKeyUp(int code) {
   if (code == QVK_SHIFT) m_keys[QVK_CAPITAL] = -1;
   m_keys[code] = -1;
   QS_EVENT::fRun(_eKeyUp, static_cast<EVENT_VALUE>(code));
+}
+
+void QC_INPUT::fEventText(wchar_t c) { m_typed[0] = c; }
+
+void QC_INPUT::fQueue(const QS_MESSAGE& message) { m_queue.push_back(message); }
+
+bool QC_INPUT::sWouldOverwrite(const QS_MESSAGE& message) const {
+  using KIND = QS_MESSAGE::KIND;
+  switch (message.kind) {
+    case KIND::KEY_DOWN:
+      return m_lastKey != 0 || fKey(message.a) == -1;
+    case KIND::KEY_UP:
+      // Caps Lock stays at 1 while it is held (it never ages upward), so its release never waits.
+      return fKey(message.a) == 1 && message.a != QVK_CAPITAL;
+    case KIND::TEXT:
+      return m_typed[0] != 0;
+    case KIND::MOVE:
+      for (int button : {QVK_LBUTTON, QVK_RBUTTON, QVK_MBUTTON}) {
+        if (m_keys[button] == 1 || m_keys[button] == -1) return true;
+      }
+      return false;
+  }
+  return false;
+}
+
+void QC_INPUT::fDeliver() {
+  using KIND = QS_MESSAGE::KIND;
+  while (!m_queue.empty() && !sWouldOverwrite(m_queue.front())) {
+    const QS_MESSAGE m = m_queue.front();
+    m_queue.pop_front();
+    switch (m.kind) {
+      case KIND::KEY_DOWN: fEventKeyDown(m.a); break;
+      case KIND::KEY_UP: fEventKeyUp(m.a); break;
+      case KIND::TEXT: fEventText(static_cast<wchar_t>(m.a)); break;
+      case KIND::MOVE: fEventMouseMove(m.a, m.b); break;
+    }
+  }
 }
 
 void QC_INPUT::fEventMouseMove(int x, int y) {

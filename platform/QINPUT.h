@@ -1,6 +1,7 @@
 #pragma once
 // Keyboard and mouse state that every part of the engine and the game polls.
 #include <cstdint>
+#include <deque>
 
 #include "_src/QVECTOR.h"
 
@@ -45,12 +46,32 @@ class QC_INPUT {
   // The most recently constructed input state, null once it is destroyed.
   static QC_INPUT* _context;
 
+  // An input message waiting for the update that is to see it.
+  struct QS_MESSAGE {
+    enum class KIND { KEY_DOWN, KEY_UP, TEXT, MOVE };
+    KIND kind = KIND::KEY_DOWN;
+    int a = 0;  // key code, typed character or x
+    int b = 0;  // y
+    bool operator==(const QS_MESSAGE&) const = default;
+  };
+
   // Ages the key states once per update; clears the last key and the typed text. Returns 0.
   int fUpdate();
 
   void fEventKeyDown(int code);
   void fEventKeyUp(int code);
+  // A character the platform's text input typed; the readers of the typed text see it.
+  void fEventText(wchar_t c);
   void fEventMouseMove(int x, int y);
+
+  // Messages queue up in arrival order. fDeliver hands them to the event operations above until the
+  // next one would overwrite what no update has seen yet: a second key-down (the last key), a release
+  // of a key still at 1, a press of a key still at -1, a second character, or a mouse move while a
+  // button's press or release waits (the click belongs where the button went). The rest waits for the
+  // following update, so every press and release is seen for one update at least, in order.
+  void fQueue(const QS_MESSAGE& message);
+  void fDeliver();
+  bool fHasQueued() const { return !m_queue.empty(); }
   void fEventFinger(QS_TOUCH_POINTER) {}
 
   int8_t fKey(int code) const;
@@ -60,8 +81,8 @@ class QC_INPUT {
 
   // Code of the last key or button that went down since the previous update, 0 when none.
   int fGetLastKey() const { return m_lastKey; }
-  // Characters the last key-down typed; the first one is 0 when it typed none. Not zero-terminated
-  // beyond the first character: readers take the first one.
+  // The character typed since the previous update; the first one is 0 when none was. Not
+  // zero-terminated beyond the first character: readers take the first one.
   const wchar_t* fGetTypedText() const { return m_typed; }
   const int8_t* fGetKeyStates() const { return m_keys; }
   const QS_MOUSE& fGetMouse() const { return m_mouse; }
@@ -82,6 +103,9 @@ class QC_INPUT {
   int m_lastKey = 0;
   QS_MOUSE m_mouse;
   QS_TOUCH_POINTER m_touch[TOUCH_COUNT];
+  std::deque<QS_MESSAGE> m_queue;
+
+  bool sWouldOverwrite(const QS_MESSAGE& message) const;
 };
 
 }  // namespace QEL

@@ -10,6 +10,7 @@
 #include "framework/gui/QGUI_OBJECT.h"
 #include "platform/QINPUT.h"
 #include "platform/QVKEYS.h"
+#include "support/scripted_keys.h"
 
 namespace qel_test {
 
@@ -18,7 +19,7 @@ class GuiTest : public RecordedFrame {
   // Ages the key states: what went down or up in the previous frame is no longer news.
   void nextFrame() { input.fUpdate(); }
   void moveTo(int x, int y) { input.fEventMouseMove(x, y); }
-  void press(int key) { input.fEventKeyDown(key); }
+  void press(int key) { pressKey(input, key); }
   void release(int key) { input.fEventKeyUp(key); }
 
   // The code a widget reported, 0 for none.

@@ -1,7 +1,9 @@
 // The profile file at start-up (made, kept, kept aside, renewed), the player's settings applied to the
 // running game, and new players.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <pugixml.hpp>
@@ -15,6 +17,7 @@
 #include "game/SLIDER.h"
 #include "game/program/program_fixture.h"
 #include "platform/QAPP.h"
+#include "platform/QRECDEVICE.h"
 #include "platform/QRENDER.h"
 #include "support/test_support.h"
 
@@ -107,6 +110,7 @@ struct CONTROLS {
 TEST(SetUpSettings, AppliesVolumesCursorAndFullScreenAndSetsTheOptionsControls) {
   GameHarness game;
   program_test::writeGame(game);
+  game.write("data/btns/Cursor.png", GameHarness::png(32, 32));
   game.startGame();
   ASSERT_TRUE(game.runUntilLoaded());
   MAHJONG_GAME_MANAGER* manager = game.manager();
@@ -138,6 +142,47 @@ TEST(SetUpSettings, AppliesVolumesCursorAndFullScreenAndSetsTheOptionsControls) 
   profile->sound_volume = 0.5f;
   manager->SetUpSettings();
   EXPECT_FLOAT_EQ(manager->sound_slider->fPercentGet(), 0.5f);
+}
+
+// The system pointer is hidden only while the game draws its own in its place.
+TEST(SetUpSettings, TheSystemPointerStaysUnlessTheCursorPictureIsDrawn) {
+  struct CASE {
+    const char* name;
+    bool pictureThere, custom, systemShown;
+  };
+  const CASE cases[] = {{"picture drawn", true, true, false},
+                        {"picture missing", false, true, true},
+                        {"custom cursor off", true, false, true}};
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameHarness game;
+    program_test::writeGame(game);
+    if (c.pictureThere) game.write("data/btns/Cursor.png", GameHarness::png(32, 32, 0xFF00FF00));
+    game.startGame();
+    ASSERT_TRUE(game.runUntilLoaded());
+    MAHJONG_GAME_MANAGER* manager = game.manager();
+    manager->profile->custom_cursor = c.custom;
+    manager->SetUpSettings();
+    EXPECT_EQ(QEL::qcAPP->fGetMouseState(), c.systemShown);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE, c.systemShown);
+
+    // The game's cursor is drawn exactly when the system one is hidden: its top-left corner at the mouse.
+    game.moveTo(300, 200);
+    game.step();
+    // A quad with its top-left corner at the mouse, whatever its picture.
+    bool drawn = false;
+    for (const QEL::QS_DEVICE_CALL* call : game.lastFrameDraws()) {
+      for (size_t q = 0; q + 3 < call->vertices.size(); q += 4) {
+        float left = 1e9f, top = 1e9f;
+        for (size_t v = q; v < q + 4; ++v) {
+          left = std::min(left, call->vertices[v].x);
+          top = std::min(top, call->vertices[v].y);
+        }
+        drawn |= left == 300 && top == 200;
+      }
+    }
+    EXPECT_EQ(drawn, !c.systemShown);
+  }
 }
 
 struct DESKTOP {

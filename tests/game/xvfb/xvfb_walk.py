@@ -1,12 +1,15 @@
 #!/usr/bin/python3
 """The real program on a virtual X server, driven by real input events (xdotool): from an empty home
-through the title, a new player, the start comics, the packs, the first level with its tutorial won,
-the end panel, the level buttons, trophies, options, help, player selection and the quit; then a
-restart that loads the same player and goes straight to the packs. Every screen is saved as
-OUT_DIR/NN-name.png; each must differ from the one before.
+through the title, a new player (typed fast on a Russian keyboard layout), the start comics, the packs,
+the first level with its tutorial won, the end panel, the level buttons, trophies, options, help, player
+selection and the quit; then a restart that loads the same player and goes straight to the packs. Every
+screen is saved as OUT_DIR/NN-name.png; each must differ from the one before, show the game's pointer
+where the mouse is, and keep its full-screen bars exactly as the bar layer draws them.
 
-Waits poll the screen, the window or a file, with generous limits; only the pauses between an input
-event and the next (so that the game sees one update in between) are fixed.
+Input is sent as it comes (a click's press and release together, keys at a typist's rate) and no pause
+stands in for the game's progress: every wait looks at the screen or at player.xml. A picture counts as
+fresh once the game's own pointer has followed a small step of the mouse: the game takes input in order,
+so by then it has seen everything sent before.
 
 Usage: xvfb_walk.py GAME_DIR OUT_DIR LEVELS_PY_DIR
   GAME_DIR       the folder holding the program `mahjong` and its data set Resources/
@@ -33,11 +36,15 @@ from PIL import Image
 
 LOGICAL = (1024, 768)
 SCREEN = (1280, 1024)      # not the game's shape: full screen puts bars above and below
-PLAYER = "ann"
+PLAYER = "\u0410\u043d\u044f"  # typed on the Russian layout, its capital with Shift
+LAYOUT = "ru"
+TYPING_DELAY_MS = 15        # between keys: faster than the game's updates on a busy machine
 EXIT_ON_CLOSE = 108        # the program's close code -100500, as an exit status
 SKIPPED = 77
 DEBUG = bool(os.environ.get("XVFB_WALK_DEBUG"))
+PATIENCE = 180.0           # seconds any one wait may take before the walk gives up: only a fault waits that long
 # Points of the game's 1024 x 768 screen.
+REST = (512, 20)           # where the mouse waits: over no button or tile
 TITLE_PLAY, TITLE_PLAYERS, TITLE_QUIT = (250, 440), (250, 520), (250, 598)
 COMICS_NEXT = (LOGICAL[0] - 50, LOGICAL[1] - 60)
 PACK_1, LEVEL_1 = (450, 192), (390, 170)
@@ -46,6 +53,7 @@ TROPHIES_NEXT_PAGE = (660, 731)
 TITLE_PAPER = (150, 380, 200, 30)  # between the greeting and Play
 START_PANEL = (400, 440, 220, 80)  # x, y, width, height: paper under the goals, below the tiles
 TROPHY_PAPER = (560, 455, 120, 28)
+NAME_LINE = (362, 340, 300, 48)    # the name box's typing line
 LEVEL_1_STARS = (452, 130, 20, 80)  # the first level button's red star column
 END_STARS = [(624, 235, 16, 16), (624, 282, 16, 16), (624, 326, 16, 16)]  # the end panel's three stars, centred on x 632  # a trophy box's paper right of its button, over the dark lake
 
@@ -109,6 +117,8 @@ class Display:
         self.name = ":" + number.decode().strip()
         self.env = dict(os.environ, DISPLAY=self.name)
         self.env.pop("WAYLAND_DISPLAY", None)
+        # A keyboard whose letters are not the Latin ones: the player's name is typed on it.
+        self.run("setxkbmap", LAYOUT)
 
     def run(self, *args):
         started = time.monotonic()
@@ -135,17 +145,21 @@ class Game:
                    LP_NUM_THREADS="1")  # the software renderer on one thread: a third of the processor time
         self.proc = subprocess.Popen([os.path.join(game_dir, "mahjong")], cwd=game_dir, env=env,
                                      stdin=subprocess.DEVNULL, stdout=log, stderr=log)
+        self.cursor = Cursor(os.path.join(game_dir, "Resources/data/btns/Cursor.png"))
+        self.bar_pattern = os.path.join(game_dir, "Resources/data/btns/pazz.png")
         self.window = None
         self.origin = (0.0, 0.0)
         self.scale = 1.0
         self.area = None      # (x, y, w, h) of the window on the screen
+        self.pointer = None   # where the mouse was sent, on the screen
+        self.step = 1         # the side of the next small step of the mouse
 
     # ---- waiting
     def alive(self, what):
         if self.proc.poll() is not None:
             raise WalkError("the program ended (status %d) %s" % (self.proc.returncode, what))
 
-    def poll(self, check, what, limit=30.0, interval=0.1):
+    def poll(self, check, what, limit=PATIENCE, interval=0.05):
         deadline = time.monotonic() + limit
         while True:
             self.alive(what)
@@ -161,7 +175,7 @@ class Game:
             out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.proc.pid)],
                                  env=self.display.env, capture_output=True, text=True).stdout.split()
             return out[0] if out else None
-        self.window = self.poll(find, "its window", limit=60)
+        self.window = self.poll(find, "its window")
         self.locate()
 
     def locate(self):
@@ -176,82 +190,108 @@ class Game:
         return (w, h)
 
     def wait_full_screen(self):
-        self.poll(lambda: self.locate() == SCREEN, "the window to cover the screen", limit=20)
+        self.poll(lambda: self.locate() == SCREEN, "the window to cover the screen")
 
     def shot(self):
         """The window's part of the screen."""
         x, y, w, h = self.area
         return self.display.grab()[y:y + h, x:x + w]
 
-    def settled(self, what, limit=30.0, quiet=0.012, hold=2, interval=0.1, level=40):
-        """Waits until the window's picture stops changing (particles aside) and returns it. A slow fade
-        of a dark picture changes little between two looks: such screens ask for a lower `level`."""
-        state = {"last": self.shot(), "calm": 0}
+    def pointer_in_window(self):
+        return (self.pointer[0] - self.area[0], self.pointer[1] - self.area[1])
+
+    def fresh(self, what="a fresh picture"):
+        """A picture the game drew after every input sent so far: the mouse takes a small step and the
+        game's pointer is waited for there."""
+        if self.pointer is None:
+            self.move(*REST)
+        self.step = -self.step
+        x, y = self.pointer
+        self.move_screen(x + 6 * self.step, y)
+        return self.poll(lambda: (lambda p: p if self.pointer_drawn(p) else None)(self.shot()),
+                         "the game's pointer to follow the mouse (%s)" % what)
+
+    def pointer_drawn(self, picture):
+        return self.cursor.at(picture, self.pointer_in_window(), self.scale)
+
+    def settled(self, what, quiet=0.012, hold=2, interval=0.1, level=40):
+        """Waits until the window's picture stops changing (particles and the pointer aside) from one
+        fresh picture to the next and returns the last. A slow fade of a dark picture changes little
+        between two looks: such screens ask for a lower `level`."""
+        state = {"last": self.fresh(what), "calm": 0, "share": 1.0}
 
         def calm():
-            now = self.shot()
-            share = changed_share(now, state["last"], level)
+            time.sleep(interval)
+            now = self.fresh(what)
+            share = changed_share(self.without_pointer(now), self.without_pointer(state["last"]), level)
             state["calm"] = state["calm"] + 1 if share < quiet else 0
             state["last"], state["share"] = now, share
             if DEBUG:
                 print("  %s: %.4f" % (what, share), flush=True)
             return state["calm"] >= hold
         try:
-            self.poll(calm, what + " to settle", limit, interval)
+            self.poll(calm, what + " to settle", interval=0)
         except WalkError as error:
             raise WalkError("%s (the last change covered %.1f %% of the window)" % (error, 100 * state["share"]))
         return state["last"]
 
-    def act(self, action, what, share=0.05, tries=3, limit=5.0, region=None):
-        """Does `action` until the picture (or a region of the game's screen) changes: an input the
-        screen was not ready for yet is lost."""
-        part = (lambda p: crop(p, self, region)) if region else (lambda p: p)
-        before = part(self.shot())
-        for attempt in range(tries):
+    def without_pointer(self, picture):
+        """The picture with the pointer's two places of the small steps blanked."""
+        out = picture.copy()
+        x, y = self.pointer_in_window()
+        side = int(round(self.cursor.size * self.scale))
+        out[max(0, y - 4):max(0, y + side + 4), max(0, x - 16):max(0, x + side + 16)] = 0
+        return out
+
+    def act(self, action, what, share=0.05, region=None):
+        """Does `action` and waits until the picture (or a region of the game's screen) changes. An input
+        the screen was not ready for is sent again once the game has been seen to let it be: unchanged
+        in three fresh pictures and two seconds after it."""
+        part = (lambda p: crop(p, self, region)) if region else self.without_pointer
+        before = part(self.fresh(what))
+        for _ in range(3):
             action()
-            try:
-                def answered():
-                    change = changed_share(part(self.shot()), before)
-                    if DEBUG:
-                        print("  %s: %.4f" % (what, change), flush=True)
-                    return change > share or None
-                return self.poll(answered, what, limit)
-            except WalkError:
+            sent, looks = time.monotonic(), 0
+            while looks < 3 or time.monotonic() - sent < 2.0:
+                change = changed_share(part(self.fresh(what)), before)
+                looks += 1
                 if DEBUG:
-                    print("  again:", what, flush=True)
-                if attempt == tries - 1:
-                    raise
+                    print("  %s: %.4f" % (what, change), flush=True)
+                if change > share:
+                    return
+                if time.monotonic() - sent > PATIENCE:
+                    break
+            if DEBUG:
+                print("  again:", what, flush=True)
+        raise WalkError("the screen did not answer %s" % what)
 
     # ---- input
     def at(self, x, y):
         return (int(round(self.origin[0] + x * self.scale)), int(round(self.origin[1] + y * self.scale)))
 
-    def move(self, x, y):
-        sx, sy = self.at(x, y)
+    def move_screen(self, sx, sy):
+        self.pointer = (sx, sy)
         self.display.run("xdotool", "mousemove", str(sx), str(sy))
-        time.sleep(0.1)  # one update sees the pointer there before the button goes down
+
+    def move(self, x, y):
+        self.move_screen(*self.at(x, y))
 
     def click(self, x, y):
+        """Pressed and released at once, as a touchpad's tap."""
         self.move(x, y)
-        self.display.run("xdotool", "mousedown", "1")
-        time.sleep(0.08)
-        self.display.run("xdotool", "mouseup", "1")
-        time.sleep(0.08)
+        self.display.run("xdotool", "click", "1")
 
     def key(self, name):
-        self.display.run("xdotool", "keydown", name)
-        time.sleep(0.08)
-        self.display.run("xdotool", "keyup", name)
-        time.sleep(0.08)
+        self.display.run("xdotool", "key", name)
 
     def type(self, text):
-        self.display.run("xdotool", "type", "--delay", "120", text)
+        self.display.run("xdotool", "type", "--delay", str(TYPING_DELAY_MS), text)
 
-    def wait_exit(self, limit=30.0):
+    def wait_exit(self):
         try:
-            return self.proc.wait(limit)
+            return self.proc.wait(PATIENCE)
         except subprocess.TimeoutExpired:
-            raise WalkError("the program did not end within %.0f s" % limit)
+            raise WalkError("the program did not end within %.0f s" % PATIENCE)
 
     def stop(self):
         if self.proc.poll() is None:
@@ -259,8 +299,44 @@ class Game:
             self.proc.wait()
 
 
+class Cursor:
+    """The game's pointer picture, to find it on the screen."""
+
+    def __init__(self, path):
+        self.picture = Image.open(path).convert("RGBA")
+        self.size = self.picture.size[0]
+        self.scaled = None
+
+    def at(self, picture, point, scale):
+        """Whether the game's pointer is drawn with its tip at `point` (within two pixels): the fully
+        covered pixels of the picture, scaled as the full screen scales the game, match."""
+        if self.scaled is None or self.scaled[0] != scale:
+            side = int(round(self.size * scale))
+            rgba = np.asarray(self.picture.resize((side, side), Image.BILINEAR)).astype(np.int16)
+            solid = rgba[..., 3] >= 250
+            inner = solid.copy()  # one pixel in from every edge of the drawn shape
+            inner[1:] &= solid[:-1]
+            inner[:-1] &= solid[1:]
+            inner[:, 1:] &= solid[:, :-1]
+            inner[:, :-1] &= solid[:, 1:]
+            self.scaled = (scale, side, rgba[..., :3], inner)
+        _, side, colours, inner = self.scaled
+        x0, y0 = point
+        for dy in (0, -1, 1, -2, 2):
+            for dx in (0, -1, 1, -2, 2):
+                x, y = x0 + dx, y0 + dy
+                if x < 0 or y < 0 or y + side > picture.shape[0] or x + side > picture.shape[1]:
+                    continue
+                box = picture[y:y + side, x:x + side].astype(np.int16)
+                if np.abs(box - colours)[inner].mean() < 24:
+                    return True
+        return False
+
+
 class Pictures:
-    """Numbered screen pictures; each must differ from the one before."""
+    """Numbered screen pictures; each must differ from the one before, show the game's pointer where
+    the mouse is and, in full screen, keep the bars beside the game's picture as the bar layer draws
+    them: the same on every screen, whatever the screen draws near its edges."""
 
     def __init__(self, folder):
         self.folder = folder
@@ -271,12 +347,15 @@ class Pictures:
         self.started = time.monotonic()
         self.last = None
         self.names = []
+        self.bars = None   # the bars of the first full-screen picture, and where they were
 
     def has(self, name):
         return any(n[3:-4] == name for n in self.names)
 
-    def save(self, name, picture):
-        if self.last is not None and changed_share(picture, self.last) < 0.002:
+    def save(self, name, picture, game, pointer=True, region=None):
+        """`region`: the part of the game's screen that is to differ, when not the whole."""
+        part = (lambda p: crop(p, game, region)) if region else (lambda p: p)
+        if self.last is not None and changed_share(part(picture), part(self.last)) < 0.002:
             raise WalkError("picture %s shows the same as the one before" % name)
         self.count += 1
         path = os.path.join(self.folder, "%02d-%s.png" % (self.count, name))
@@ -284,6 +363,42 @@ class Pictures:
         self.last = picture
         self.names.append(os.path.basename(path))
         print("%5.1f s  %s" % (time.monotonic() - self.started, os.path.basename(path)), flush=True)
+        if pointer and not game.pointer_drawn(picture):
+            raise WalkError("picture %s: the game's pointer is not where the mouse is, %s" % (name, game.pointer))
+        self.check_bars(name, picture, game)
+
+    def check_bars(self, name, picture, game):
+        if picture.shape[1::-1] != SCREEN:
+            return  # windowed: no bars
+        mask = bar_mask(game, picture.shape)
+        x, y = game.pointer_in_window()
+        side = int(round(game.cursor.size * game.scale)) + 2
+        mask[max(0, y - 2):y + side, max(0, x - 2):x + side] = False  # the pointer is drawn over everything
+        if self.bars is None:
+            # The bar layer's pattern fills them: its picture's usual colour is theirs.
+            pattern = np.asarray(Image.open(game.bar_pattern).convert("RGB")).reshape(-1, 3)
+            usual, seen = np.median(pattern, axis=0), np.median(picture[mask], axis=0)
+            if np.abs(usual - seen).max() > 12:
+                raise WalkError("picture %s: the bars show %s, not the bar pattern's %s" % (name, seen, usual))
+            self.bars = picture.copy(), mask
+            return
+        first, first_mask = self.bars
+        both = mask & first_mask
+        wrong = (picture != first).any(axis=2) & both
+        if wrong.any():
+            Image.fromarray((wrong * 255).astype(np.uint8)).save(os.path.join(self.folder, "bars-%s.png" % name))
+            raise WalkError("picture %s: %d pixels of the bars differ from the bar layer of the first picture"
+                            % (name, int(wrong.sum())))
+
+
+def bar_mask(game, shape):
+    """The pixels of a full-screen picture outside the game's own 1024 x 768."""
+    mask = np.ones(shape[:2], bool)
+    left, top = game.at(0, 0)
+    right, bottom = game.at(*LOGICAL)
+    ax, ay = game.area[0], game.area[1]
+    mask[max(0, top - ay):max(0, bottom - ay), max(0, left - ax):max(0, right - ax)] = False
+    return mask
 
 
 class Board:
@@ -361,72 +476,60 @@ def take_tiles(game, board, pictures):
     tutorial blocks (darkens) every tile until its item is used: first the ability (the darkening),
     then the bonus (the shuffle, which keeps every fixed face)."""
     items = [(60, LOGICAL[1] - 90), (LOGICAL[0] - 60, LOGICAL[1] - 90)]
-    used = misses = 0
+    used = 0
+
+    def use_item(pair, why):
+        nonlocal used
+        if used == len(items):
+            raise WalkError("the pair %s %s and no item is left to use" % (pair, why))
+        game.click(*items[used])
+        used += 1
+        game.move(*REST)
+        # The shuffle takes every tile away and deals it in again: the board must stand first.
+        game.settled("the board after the item", quiet=0.005, hold=3)
+
+    def lit_pairs(picture, pairs):
+        return [c for c in pairs if all(lit(crop(picture, game, board.face_box(t))) for t in c)]
+
     while board.alive:
         pairs = board.free_pairs()
         if not pairs:
             raise WalkError("no free pair left on the first level: the driver's model is wrong")
-        pair = pairs[0]
-        before = game.settled("the board", quiet=0.015, hold=1)
+        before = game.settled("the board", quiet=0.015)
         if take_trophy(game, pictures, before):
             continue
         taken = (len(board.face) - len(board.alive)) // 2
         if DEBUG:
-            Image.fromarray(before).save(os.path.join(pictures.folder, "debug-%02d-%d.png" % (taken, misses)))
+            Image.fromarray(before).save(os.path.join(pictures.folder, "debug-%02d-%d.png" % (taken, used)))
         # Every tile blocked: by the tutorial until its item is used (and darkened, once the darkening is
         # on), so a dark pair or a pair that would not leave calls for the next item.
-        def lit_pair():  # the shot and the first pair whose two faces are lit
-            now = game.shot()
-            for candidate in pairs:
-                if all(lit(crop(now, game, board.face_box(t))) for t in candidate):
-                    return now, candidate
-            return None
-        try:  # a pair the tutorial has just framed lights up over a moment
-            before, pair = game.poll(lit_pair, "a lit pair", limit=2.0, interval=0.1)
-            dark = False
-        except WalkError:
-            dark = True
-        if (dark or misses) and used < len(items):
-            game.click(*items[used])
-            used += 1
-            misses = 0
-            game.move(512, 20)
-            # The shuffle takes every tile away and deals it in again: the board must stand first.
-            game.settled("the board after the item", quiet=0.005, hold=3)
+        lit_now = lit_pairs(before, pairs)
+        if not lit_now:  # a pair the tutorial has just framed lights up over a moment
+            before = game.settled("the board to light its pair", quiet=0.005, hold=3)
+            lit_now = lit_pairs(before, pairs)
+        if not lit_now:
+            use_item(pairs[0], "stays dark")
             continue
-        if dark:  # the shuffle deals the tiles out and in again: a moment longer
-            misses += 1
-            if misses > 3:
-                raise WalkError("the pair %s stays dark and no item is left to use" % (pair,))
-            continue
+        pair = lit_now[0]
         if taken == 3 and not pictures.has("board-hint"):   # the tutorial frames the fourth pair
-            pictures.save("board-hint", brightest(game, board.face_box(pair[0]), before))
+            pictures.save("board-hint", brightest(game, board.face_box(pair[0]), before), game)
         for tile in pair:
             game.click(*board.centre(tile))
-        game.move(512, 20)  # off the tiles: no hover tint on what is looked at
-
-        def gone():
-            now = game.shot()
-            return all(changed_share(crop(now, game, board.face_box(t)), crop(before, game, board.face_box(t)))
-                       > 0.4 for t in pair)
-        try:
-            game.poll(gone, "the pair %s to leave" % (pair,), limit=4.0, interval=0.1)
-            if not gone():  # still away in the next picture, not just hidden for a moment
-                raise WalkError("the pair %s came back" % (pair,))
-        except WalkError:
-            misses += 1
-            if misses > 2:
-                raise
+        game.move(*REST)  # off the tiles: no hover tint on what is looked at
+        after = game.settled("the board after the pair %s" % (pair,), quiet=0.015)
+        if not all(changed_share(crop(after, game, board.face_box(t)), crop(before, game, board.face_box(t))) > 0.4
+                   for t in pair):
+            use_item(pair, "stays on the board")
             continue
-        misses = 0
         for t in pair:
             board.alive.discard(t)
         if board.alive:
-            take_trophy(game, pictures, game.settled("the board after the pair", quiet=0.015, hold=1))
+            take_trophy(game, pictures, after)
         if taken == 9:
             press(game, "Escape")                 # the pop-up menu, and the game paused under it
-            pictures.save("popup-menu", game.settled("the pop-up menu"))
+            pictures.save("popup-menu", game.settled("the pop-up menu"), game)
             tap(game, (512, 30))                  # a click beside the menu closes it
+            game.move(*REST)
     if used != len(items):
         raise WalkError("the tutorial asked for %d of its two items" % used)
 
@@ -437,9 +540,9 @@ def take_trophy(game, pictures, now):
     if crop(now, game, TROPHY_PAPER).mean() <= 150:
         return False
     if not pictures.has("trophy-box"):
-        pictures.save("trophy-box", now)
+        pictures.save("trophy-box", now, game)
     press(game, "Return")
-    game.settled("the board after the trophy", quiet=0.015, hold=1)
+    game.settled("the board after the trophy", quiet=0.015)
     return True
 
 
@@ -491,52 +594,55 @@ def first_start(game, home, pictures, board):
     """From an empty home to the first level won and back to the level buttons."""
     game.wait_window()
     splash = game.poll(lambda: (lambda p: p if p.mean() > 8 else None)(game.shot()), "a picture in the window")
-    pictures.save("loading", splash)
+    pictures.save("loading", splash, game, pointer=False)  # the game draws its pointer from the title on
     game.poll(lambda: player_file(home), "player.xml from the template")
     # The empty profile asks for the full screen too: the window covers the screen from the title on.
     game.wait_full_screen()
     # The title's panel slides up into place: its paper where the loading screen is dark.
-    game.poll(lambda: crop(game.shot(), game, TITLE_PAPER).mean() > 150 or None, "the title's panel", limit=60)
-    pictures.save("title", game.settled("the title"))
+    game.poll(lambda: crop(game.shot(), game, TITLE_PAPER).mean() > 150 or None, "the title's panel")
+    game.move(*REST)
+    pictures.save("title", game.settled("the title"), game)
     title = pictures.last
-    # Letterboxed: black bars above and below (a petal may cross them), the picture between.
+    # Letterboxed: bars above and below, the picture between.
     top = int(game.origin[1])
-    if top < 8 or title[:top].mean() > 8 or title[top + 4:top + 12].mean() < 30:
+    if top < 8 or title[top + 8:top + 16].mean() < 30:
         raise WalkError("the full-screen picture does not fill the screen's middle between two bars")
 
     tap(game, TITLE_PLAY)                       # no player yet: the name box
-    pictures.save("name-box", game.settled("the name box"))
+    pictures.save("name-box", game.settled("the name box"), game)
     game.type(PLAYER)
+    pictures.save("name-typed", game.settled("the typed name"), game, region=NAME_LINE)
     press(game, "Return")
-    game.poll(lambda: player_named(home, PLAYER) is not None, "the new player in player.xml")
+    game.poll(lambda: player_named(home, PLAYER) is not None, "the new player %s in player.xml (it holds %s)"
+              % (PLAYER, [p.get("name") for p in read_elements(player_file(home)).iter("player")]))
 
     tap(game, TITLE_PLAY)                       # the start comics
-    pictures.save("comics", game.settled("the first comics page", quiet=0.002, level=8))
+    pictures.save("comics", game.settled("the first comics page", quiet=0.002, level=8), game)
     tap(game, COMICS_NEXT)
-    pictures.save("comics-2", game.settled("the second comics page", quiet=0.002, level=8))
+    pictures.save("comics-2", game.settled("the second comics page", quiet=0.002, level=8), game)
     tap(game, COMICS_NEXT)
-    pictures.save("packs", game.settled("the packs"))
+    pictures.save("packs", game.settled("the packs"), game)
     packs = pictures.last
     game.poll(lambda: player_named(home, PLAYER).get("seen_start_comics") == "true", "the comics seen in player.xml")
 
     tap(game, PACK_1)
     # The screen comes out of a pale fade slowly enough to look still: wait for the first button's red.
     game.poll(lambda: red(crop(game.shot(), game, LEVEL_1_STARS)) or None, "the first level button")
-    pictures.save("level-buttons", game.settled("the level buttons"))
+    pictures.save("level-buttons", game.settled("the level buttons"), game)
     tap(game, LEVEL_1)
     # The tiles fall in first, then the panel comes; its paper covers the dark lake below the tiles.
     game.poll(lambda: crop(game.shot(), game, START_PANEL).mean() > 150 or None, "the start panel")
-    pictures.save("start-panel", game.settled("the start panel", level=12))  # and its message, which fades
+    pictures.save("start-panel", game.settled("the start panel", level=12), game)  # and its message, which fades
     # Enter counts once the first message stands; the panel itself then leaves.
     game.act(lambda: game.key("Return"), "the start panel to leave", share=0.3, region=START_PANEL)
     take_tiles(game, board, pictures)
-    game.settled("the end panel", limit=60)
+    game.settled("the end panel")
     # The stars light one after another, each after its wobble, up to those the profile booked.
     booked = int(player_named(home, PLAYER).find("levels").get("lvl11", "0"))
     pictures.save("end-panel", game.poll(lambda: (lambda p: p if stars_lit(game, p) == booked else None)(game.shot()),
-                                         "the end panel to light the %d booked stars" % booked, limit=20))
+                                         "the end panel to light the %d booked stars" % booked), game)
     press(game, "Return")
-    pictures.save("level-buttons-won", game.settled("the level buttons after the win", limit=60))
+    pictures.save("level-buttons-won", game.settled("the level buttons after the win"), game)
 
     def won():
         player = player_named(home, PLAYER)
@@ -560,7 +666,7 @@ def menus(game, pictures):
         (press if isinstance(step, str) else tap)(game, step)
         shown = game.settled(name or "the screen after %s" % (step,))
         if name:
-            pictures.save(name, shown)
+            pictures.save(name, shown, game)
     game.key("Return")                            # the program ends
 
 
@@ -569,15 +675,15 @@ def second_start(game, pictures, title, packs):
     game.wait_window()
     game.wait_full_screen()
     buttons = (130, 390, 240, 240)  # Play and Players where the title's panel comes to rest
-    game.move(512, 20)              # no hover tint on them
+    game.move(*REST)                # no hover tint on them
     game.poll(lambda: changed_share(crop(game.shot(), game, buttons), crop(title, game, buttons)) < 0.1 or None,
-              "the title's buttons", limit=60)
+              "the title's buttons")
     game.act(lambda: game.click(*TITLE_PLAY), "the title to leave", share=0.3, region=buttons)
     again = game.settled("the packs")
     locked = (560, 260, 440, 480)  # the locked packs, the same as on the first visit
     if changed_share(crop(again, game, locked), crop(packs, game, locked)) > 0.05:
         raise WalkError("Play on the second start did not lead to the packs")
-    pictures.save("packs-again", again)
+    pictures.save("packs-again", again, game)
     tap(game, SIDE_BACK)
     game.settled("the title")
     tap(game, TITLE_QUIT)
@@ -591,7 +697,7 @@ def walk(args):
     if not os.path.isfile(os.path.join(resources, "XML/levels/pk1lv1.xml")):
         print("skipped: %s has no data set (the sanitizer build makes none)" % game_dir)
         return SKIPPED
-    for tool in ("Xvfb", "xdotool", "xwd"):
+    for tool in ("Xvfb", "xdotool", "xwd", "setxkbmap"):
         if not shutil.which(tool):
             raise WalkError("%s is missing: scripts/setup.sh installs it" % tool)
     pictures = Pictures(out_dir)

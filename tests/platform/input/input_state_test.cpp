@@ -8,6 +8,7 @@
 #include "platform/QINPUT.h"
 #include "platform/QVKEYS.h"
 #include "platform/event_recorder.h"
+#include "support/scripted_keys.h"
 
 namespace {
 using namespace QEL;
@@ -18,7 +19,8 @@ class InputState : public ::testing::Test {
  protected:
   QC_INPUT input;
 
-  // Presses and releases in one pump, then ages the states as the shell does before the next pump.
+  // Pressed and released through the event operations at once: the queue (below) is what spreads such
+  // bursts over updates.
   void tap(int code) {
     input.fEventKeyDown(code);
     input.fEventKeyUp(code);
@@ -64,7 +66,7 @@ TEST_F(InputState, PressIsSeenOnceThenHeldThenReleasedOnce) {
   EXPECT_FALSE(input.fKeyUp(QVK_A));
 }
 
-TEST_F(InputState, ClickInOnePumpShowsOnlyTheRelease) {
+TEST_F(InputState, ClickAppliedAtOnceShowsOnlyTheRelease) {
   tap(QVK_LBUTTON);
   EXPECT_EQ(input.fKey(QVK_LBUTTON), -1);
   EXPECT_FALSE(input.fKeyDown(QVK_LBUTTON));
@@ -73,7 +75,7 @@ TEST_F(InputState, ClickInOnePumpShowsOnlyTheRelease) {
   EXPECT_EQ(input.fKey(QVK_LBUTTON), 0);
 }
 
-TEST_F(InputState, ReleaseAndNewPressInOnePumpLoseThePress) {
+TEST_F(InputState, ReleaseAndNewPressAppliedAtOnceLoseThePress) {
   input.fEventKeyDown(QVK_RBUTTON);
   updates(3);
   input.fEventKeyUp(QVK_RBUTTON);
@@ -171,7 +173,7 @@ TEST_F(InputState, SystemKeysAreExactlyTheListedCodes) {
   }
 }
 
-// Typed text comes from the engine's own key states, read the classic way (top bit pressed,
+// The character a key types, read from the engine's own key states the classic way (top bit pressed,
 // lowest bit toggled); without a keyboard from SDL the US layout applies.
 struct TypedCase {
   const char* name;
@@ -189,7 +191,7 @@ TEST_P(TypedText, FromTheKeyStates) {
   for (size_t i = 0; i < c.events.size(); ++i) {
     if (i == 1) updates(c.updatesBefore);
     const auto& [down, code] = c.events[i];
-    down ? input.fEventKeyDown(code) : input.fEventKeyUp(code);
+    down ? qel_test::pressKey(input, code) : input.fEventKeyUp(code);
   }
   EXPECT_EQ(input.fGetTypedText()[0], c.expected);
 }
@@ -225,12 +227,87 @@ INSTANTIATE_TEST_SUITE_P(
         TypedCase{"LetterThenEscape", {{true, 'K'}, {true, 27}}, 0, L'k'}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(InputState, UpdateEmptiesTheTypedText) {
+TEST_F(InputState, TypedTextComesOnlyFromTextEventsAndUpdateEmptiesIt) {
   input.fEventKeyDown('A');
-  ASSERT_EQ(input.fGetTypedText()[0], L'a');
+  EXPECT_EQ(input.fGetTypedText()[0], 0);
+  input.fEventText(L'\u00e9');
+  EXPECT_EQ(input.fGetTypedText()[0], L'\u00e9');
+  EXPECT_EQ(input.fGetLastKey(), 'A');
   updates(1);
   EXPECT_EQ(input.fGetTypedText()[0], 0);
 }
+
+// Queued messages, then what each update sees: the pump delivers right after the shell's ageing.
+using KIND = QC_INPUT::QS_MESSAGE::KIND;
+struct Seen {
+  int lastKey;
+  wchar_t typed;
+  int state;  // of the case's watched code
+  QS_POINT mouse;
+  bool operator==(const Seen&) const = default;
+};
+
+void PrintTo(const Seen& s, std::ostream* os) {
+  *os << "{last " << s.lastKey << ", typed " << static_cast<int>(s.typed) << ", state " << s.state << ", mouse "
+      << s.mouse.x << "," << s.mouse.y << "}";
+}
+
+struct QueueCase {
+  const char* name;
+  std::vector<QC_INPUT::QS_MESSAGE> messages;
+  int watched;
+  std::vector<Seen> updates;
+};
+
+void PrintTo(const QueueCase& c, std::ostream* os) { *os << c.name; }
+
+class Queue : public InputState, public ::testing::WithParamInterface<QueueCase> {};
+
+TEST_P(Queue, EveryPressAndReleaseIsSeenForOneUpdateInOrder) {
+  const QueueCase& c = GetParam();
+  for (const auto& m : c.messages) input.fQueue(m);
+  std::vector<Seen> seen;
+  for (size_t i = 0; i < c.updates.size(); ++i) {
+    input.fUpdate();
+    input.fDeliver();
+    seen.push_back({input.fGetLastKey(), input.fGetTypedText()[0], input.fKey(c.watched), input.fGetMouse().position});
+  }
+  EXPECT_EQ(seen, c.updates);
+  EXPECT_FALSE(input.fHasQueued());
+}
+
+constexpr QC_INPUT::QS_MESSAGE down(int code) { return {KIND::KEY_DOWN, code}; }
+constexpr QC_INPUT::QS_MESSAGE up(int code) { return {KIND::KEY_UP, code}; }
+constexpr QC_INPUT::QS_MESSAGE text(wchar_t c) { return {KIND::TEXT, static_cast<int>(c)}; }
+constexpr QC_INPUT::QS_MESSAGE move(int x, int y) { return {KIND::MOVE, x, y}; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Queue,
+    ::testing::Values(
+        // A tap whose press and release came together: pressed in one update, released in the next.
+        QueueCase{"TapBetweenTwoUpdates", {down(1), up(1)}, 1, {{1, 0, 1, {}}, {0, 0, -1, {}}, {0, 0, 0, {}}}},
+        // Shift, A with its capital, n, n: each key's character comes with its own key-down.
+        QueueCase{"QuickWordKeepsEveryLetter",
+                  {down(16), down('A'), text(L'A'), up('A'), up(16), down('N'), text(L'n'), up('N'), down('N'),
+                   text(L'n'), up('N')},
+                  'N',
+                  {{16, 0, 0, {}}, {'A', L'A', 0, {}}, {'N', L'n', 1, {}}, {0, 0, -1, {}}, {'N', L'n', 1, {}},
+                   {0, 0, -1, {}}}},
+        // Two characters from one text event (an input method) arrive one an update.
+        QueueCase{"TextWithoutKeys", {text(L'\u0416'), text(L'e')}, 0, {{0, L'\u0416', 0, {}}, {0, L'e', 0, {}}}},
+        // The release and the next press of a held key are both seen.
+        QueueCase{"ReleaseAndPressAgain", {down('X'), up('X'), down('X')}, 'X',
+                  {{'X', 0, 1, {}}, {0, 0, -1, {}}, {'X', 0, 1, {}}, {0, 0, 2, {}}}},
+        // The mouse waits for the button: the press is seen where it went down, the release where it
+        // went up.
+        QueueCase{"MovesWaitForTheButton", {move(10, 10), down(1), move(50, 50), up(1), move(90, 90)}, 1,
+                  {{1, 0, 1, {10, 10}}, {0, 0, -1, {50, 50}}, {0, 0, 0, {90, 90}}}},
+        // Moves around a key press all arrive at once.
+        QueueCase{"MovesPassKeys", {move(1, 2), down('Q'), move(3, 4), up('Q'), move(5, 6)}, 'Q',
+                  {{'Q', 0, 1, {3, 4}}, {0, 0, -1, {5, 6}}}},
+        // Caps Lock stays at 1 while held: its release does not wait for it to age.
+        QueueCase{"CapsLockReleaseNeverWaits", {down(20), up(20)}, 20, {{20, 0, -1, {}}, {0, 0, 0, {}}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InputState, MouseMoveKeepsThePreviousPositionAndFiresWithZero) {
   SlotRecorder recorder{&_eMove};

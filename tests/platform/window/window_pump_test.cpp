@@ -68,6 +68,13 @@ class Window : public ::testing::Test {
     e.motion.y = y;
     push(e);
   }
+  void text(const char* utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    e.text.windowID = app->fGetWindowId();
+    SDL_strlcpy(e.text.text, utf8, sizeof(e.text.text));
+    push(e);
+  }
   void windowEvent(Uint8 what, Uint32 windowId) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
@@ -104,40 +111,91 @@ TEST_F(Window, TakesAnOpenGl33CoreContext) {
   SDL_GL_DeleteContext(context);
 }
 
-TEST_F(Window, KeysAndButtonsReachTheInputState) {
+// One update as the shell runs it: the states age, then the pump. What the game then sees.
+struct Seen {
+  int lastKey;
+  wchar_t typed;
+  std::vector<int> states;  // of A, the left, right and middle buttons, Enter
+  bool operator==(const Seen&) const = default;
+};
+
+void PrintTo(const Seen& s, std::ostream* os) {
+  *os << "{last " << s.lastKey << ", typed " << static_cast<int>(s.typed) << ", states";
+  for (int v : s.states) *os << " " << v;
+  *os << "}";
+}
+
+TEST_F(Window, ABurstOfInputReachesTheGameOneChangeAnUpdateInOrder) {
   SlotRecorder recorder{&_eKeyDown, &_eKeyUp};
   key(SDL_KEYDOWN, SDL_SCANCODE_A, SDLK_a);
-  key(SDL_KEYDOWN, SDL_SCANCODE_RETURN, SDLK_RETURN);
-  key(SDL_KEYDOWN, SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_NONE, 1);
+  text("a");
   key(SDL_KEYUP, SDL_SCANCODE_A, SDLK_a);
   button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+  button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
   button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT);
-  button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT);
+  button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_X1);  // no code of its own: never arrives
   button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE);
-  button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_X1);
-  pump();
-  EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT), 0) << "queue drained";
+  key(SDL_KEYDOWN, SDL_SCANCODE_RETURN, SDLK_RETURN);
+  key(SDL_KEYDOWN, SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_NONE, 1);
+  std::vector<Seen> seen;
+  for (int i = 0; i < 6; ++i) {
+    input.fUpdate();
+    pump();
+    seen.push_back({input.fGetLastKey(), input.fGetTypedText()[0],
+                    {input.fKey('A'), input.fKey(1), input.fKey(2), input.fKey(4), input.fKey(13)}});
+    EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT), 0) << "SDL's queue drained";
+  }
+  const std::vector<Seen> expected = {
+      {65, L'a', {1, 0, 0, 0, 0}},  // the release of A waits for A's press to be seen
+      {1, 0, {-1, 1, 0, 0, 0}},     // the tap of the left button: pressed ...
+      {2, 0, {0, -1, 1, 0, 0}},     // ... then released; the right button goes down
+      {4, 0, {0, 0, 2, 1, 0}},      // one key-down an update
+      {13, 0, {0, 0, 3, 2, 1}},
+      {13, 0, {0, 0, 4, 3, 3}},     // the auto-repeat: one more
+  };
+  EXPECT_EQ(seen, expected);
+  const std::vector<FiredEvent> fired = {{&_eKeyDown, 65}, {&_eKeyUp, 65}, {&_eKeyDown, 1}, {&_eKeyUp, 1},
+                                         {&_eKeyDown, 2},  {&_eKeyDown, 4}, {&_eKeyDown, 13}, {&_eKeyDown, 13}};
+  EXPECT_EQ(recorder.fired(), fired);
 
-  EXPECT_EQ(input.fKey('A'), -1);
-  EXPECT_EQ(input.fKey(13), 2);  // pressed and auto-repeated in one pump
-  EXPECT_EQ(input.fKey(1), 1);
-  EXPECT_EQ(input.fKey(2), -1);
-  EXPECT_EQ(input.fKey(4), 1);
-  EXPECT_EQ(input.fKey(5), 0);
-  EXPECT_EQ(input.fKey(6), 0);
-  EXPECT_EQ(input.fGetLastKey(), 4);
-  EXPECT_EQ(input.fGetTypedText()[0], L'a');
-  const std::vector<FiredEvent> expected = {{&_eKeyDown, 65}, {&_eKeyDown, 13}, {&_eKeyDown, 13}, {&_eKeyUp, 65},
-                                            {&_eKeyDown, 1},  {&_eKeyDown, 2},  {&_eKeyUp, 2},    {&_eKeyDown, 4}};
-  EXPECT_EQ(recorder.fired(), expected);
-
-  // The next update ages the states; the pump that follows brings the release of the left button.
+  // A button let go outside the window still arrives as released.
+  button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, -40, 900);
   input.fUpdate();
-  button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, -40, 900);  // released outside the window
   pump();
-  EXPECT_EQ(input.fKey(1), -1);
-  EXPECT_EQ(input.fKey(4), 2);
-  EXPECT_EQ(input.fKey('A'), 0);
+  EXPECT_EQ(input.fKey(2), -1);
+}
+
+TEST_F(Window, TypedTextComesFromTextInputOneCharacterAnUpdate) {
+  EXPECT_TRUE(SDL_IsTextInputActive());
+  // The key of a French layout's 2 types an e acute; an input method may send several at once.
+  key(SDL_KEYDOWN, SDL_SCANCODE_2, 0xE9);
+  text("\xC3\xA9");
+  key(SDL_KEYUP, SDL_SCANCODE_2, 0xE9);
+  text("\xD0\x96z");
+  std::vector<std::pair<int, wchar_t>> seen;
+  for (int i = 0; i < 4; ++i) {
+    input.fUpdate();
+    pump();
+    seen.emplace_back(input.fGetLastKey(), input.fGetTypedText()[0]);
+  }
+  const std::vector<std::pair<int, wchar_t>> expected = {{'2', L'\u00e9'}, {0, L'\u0416'}, {0, L'z'}, {0, 0}};
+  EXPECT_EQ(seen, expected);
+}
+
+TEST_F(Window, AClickLandsWhereTheButtonWent) {
+  motion(300, 200);
+  button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+  motion(310, 220);
+  button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
+  motion(600, 20);
+  std::vector<std::pair<int, QS_POINT>> seen;
+  for (int i = 0; i < 3; ++i) {
+    input.fUpdate();
+    pump();
+    seen.emplace_back(input.fKey(1), mouse());
+  }
+  const std::vector<std::pair<int, QS_POINT>> expected = {{1, {300, 200}}, {-1, {310, 220}}, {0, {600, 20}}};
+  EXPECT_EQ(seen, expected);
 }
 
 TEST_F(Window, KeysTheDesktopTakesAsSystemKeysNeverArrive) {

@@ -28,6 +28,7 @@
 #include "qel_config.h"
 #include "support/keep_gl_loaded.h"
 #include "support/render_helpers.h"
+#include "support/scripted_keys.h"
 
 using namespace QEL;
 namespace fs = std::filesystem;
@@ -355,7 +356,7 @@ bool GameHarness::runUntil(const std::function<bool()>& condition, int limit) {
 }
 
 void GameHarness::moveTo(int x, int y) { qcINPUT->fEventMouseMove(x, y); }
-void GameHarness::keyDown(int code) { qcINPUT->fEventKeyDown(code); }
+void GameHarness::keyDown(int code) { qel_test::pressKey(*qcINPUT, code); }
 void GameHarness::keyUp(int code) { qcINPUT->fEventKeyUp(code); }
 
 void GameHarness::pressKey(int code) {
