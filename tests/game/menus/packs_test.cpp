@@ -105,6 +105,26 @@ TEST(RankCheck, AWonLevelTwentyWithoutAStarKeepsTheNextPackLocked) {
   EXPECT_TRUE(m.pack_buttons[1]->lockBreak);
 }
 
+TEST(RankCheck, APackOpensWhenTheExperienceEqualsItsRequirement) {
+  // Pack 2 asks for 100 ("Novice"), pack 3 for 300 ("Experienced"); the level 20 before each is won.
+  Menus menus({.profile = sProfile(sAnn("XP=\"99\"", sLevels(1, std::vector<int>(20, 1))))});
+  menus.settle();
+  MAHJONG_GAME_MANAGER& m = *menus.m;
+  m.profile->levels[1][19] = 1;
+  const struct {
+    float xp;
+    int pack;
+    bool opens;
+  } steps[] = {{99, 2, false}, {100, 2, true}, {299, 3, false}, {300, 3, true}};
+  for (const auto& s : steps) {
+    m.profile->XP = s.xp;
+    m.CheckRankAndXP(true);
+    EXPECT_EQ(m.pack_buttons[s.pack - 1]->lockBreak, s.opens) << s.xp;
+    EXPECT_EQ(m.profile->packs[s.pack - 1], s.opens ? 1 : 0) << s.xp;
+  }
+  EXPECT_EQ(m.profile->lastpack, 3);
+}
+
 TEST(PacksScreen, LayoutStarsAndTheMessagesOfLockedPacks) {
   Menus menus({.profile = sProfile(sAnn("XP=\"350\"", "<packs id2=\"1\"/>" + sLevels(1, {2, 3, 0})))});
   sToPacks(menus);
