@@ -14,10 +14,6 @@ using qel_test::BotTest;
 
 namespace {
 
-constexpr int kSetEndEvent = 39;
-
-unsigned long eventValue(QS_EVENT* e) { return reinterpret_cast<unsigned long>(e); }
-
 using RotateTest = BotTest;
 
 TEST_F(RotateTest, RotateToTurnsAtTheDerivedSpeedAndNeverSetsTheFinalAngle) {

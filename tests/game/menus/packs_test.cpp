@@ -10,10 +10,6 @@ using namespace menus_test;
 
 namespace {
 
-std::string sProfile(const std::string& player) {
-  return "<?xml version=\"1.0\"?>\n<lastplayer lpname=\"ann\"/>\n" + std::string(PACKS_AND_RANKS) + player;
-}
-
 // "ann", who has seen the start comics, with these attributes and children.
 std::string sAnn(const std::string& attributes, const std::string& children) {
   return "<player name=\"ann\" seen_start_comics=\"true\" " + attributes + ">" + children + "</player>\n";
@@ -36,7 +32,7 @@ void sToPacks(Menus& menus) {
 }
 
 TEST(SidePanel, SlidesHomeBesideThePacksAndShowsRankAndBar) {
-  Menus menus({.profile = sProfile(sAnn("XP=\"350\" money=\"40\"", ""))});
+  Menus menus({.profile = ProfileFile("ann", sAnn("XP=\"350\" money=\"40\"", ""))});
   sToPacks(menus);
   MAHJONG_GAME_MANAGER& m = *menus.m;
   EXPECT_EQ(m.left_panel_back->fGetPos().x, -2);
@@ -68,7 +64,7 @@ TEST(RankCheck, BarRankAndUnlockFollowTheRanksOfTheFile) {
   // Equal to a threshold gives that rank with an empty bar; the top rank has no next rank and a full bar.
   const CASE cases[] = {{0, L"Cand", 100, 0},    {50, L"Cand", 100, 100},  {100, L"Nov", 300, 0},
                         {200, L"Nov", 300, 100}, {2000, L"Grand", 0, 200}, {2500, L"Grand", 0, 200}};
-  Menus menus({.profile = sProfile(sAnn("", ""))});
+  Menus menus({.profile = ProfileFile("ann", sAnn("", ""))});
   menus.settle();
   MAHJONG_GAME_MANAGER& m = *menus.m;
   for (const CASE& c : cases) {
@@ -95,7 +91,7 @@ TEST(RankCheck, BarRankAndUnlockFollowTheRanksOfTheFile) {
 }
 
 TEST(RankCheck, AWonLevelTwentyWithoutAStarKeepsTheNextPackLocked) {
-  Menus menus({.profile = sProfile(sAnn("XP=\"150\"", sLevels(1, std::vector<int>(20, 0))))});
+  Menus menus({.profile = ProfileFile("ann", sAnn("XP=\"150\"", sLevels(1, std::vector<int>(20, 0))))});
   menus.settle();
   MAHJONG_GAME_MANAGER& m = *menus.m;
   m.CheckRankAndXP(true);
@@ -107,7 +103,7 @@ TEST(RankCheck, AWonLevelTwentyWithoutAStarKeepsTheNextPackLocked) {
 
 TEST(RankCheck, APackOpensWhenTheExperienceEqualsItsRequirement) {
   // Pack 2 asks for 100 ("Novice"), pack 3 for 300 ("Experienced"); the level 20 before each is won.
-  Menus menus({.profile = sProfile(sAnn("XP=\"99\"", sLevels(1, std::vector<int>(20, 1))))});
+  Menus menus({.profile = ProfileFile("ann", sAnn("XP=\"99\"", sLevels(1, std::vector<int>(20, 1))))});
   menus.settle();
   MAHJONG_GAME_MANAGER& m = *menus.m;
   m.profile->levels[1][19] = 1;
@@ -126,7 +122,7 @@ TEST(RankCheck, APackOpensWhenTheExperienceEqualsItsRequirement) {
 }
 
 TEST(PacksScreen, LayoutStarsAndTheMessagesOfLockedPacks) {
-  Menus menus({.profile = sProfile(sAnn("XP=\"350\"", "<packs id2=\"1\"/>" + sLevels(1, {2, 3, 0})))});
+  Menus menus({.profile = ProfileFile("ann", sAnn("XP=\"350\"", "<packs id2=\"1\"/>" + sLevels(1, {2, 3, 0})))});
   sToPacks(menus);
   MAHJONG_GAME_MANAGER& m = *menus.m;
   const float shown[6][2] = {{450, 192}, {826, 192}, {450, 417}, {826, 417}, {450, 642}, {826, 642}};
@@ -158,7 +154,7 @@ TEST(PacksScreen, LayoutStarsAndTheMessagesOfLockedPacks) {
 }
 
 TEST(PacksScreen, TheLockBreakSoundsOnceAndOpensThePack) {
-  Menus menus({.profile = sProfile(sAnn("XP=\"150\"", sLevels(1, std::vector<int>(20, 1))))});
+  Menus menus({.profile = ProfileFile("ann", sAnn("XP=\"150\"", sLevels(1, std::vector<int>(20, 1))))});
   sToPacks(menus);
   MAHJONG_GAME_MANAGER& m = *menus.m;
   menus.game.clearSounds();
@@ -174,7 +170,7 @@ TEST(PacksScreen, TheLockBreakSoundsOnceAndOpensThePack) {
 }
 
 TEST(PacksScreen, StoredLastPackAndLevelOutsideTheirRangeAreKeptInRange) {
-  Menus menus({.profile = sProfile(sAnn("", ""))});
+  Menus menus({.profile = ProfileFile("ann", sAnn("", ""))});
   menus.settle();
   MAHJONG_GAME_MANAGER& m = *menus.m;
   m.profile->lastpack = 9;
@@ -196,7 +192,7 @@ TEST(LevelButtons, LayoutActivationAndPageFollowTheResults) {
                         {std::vector<int>(10, 1), 11, 2}, {std::vector<int>(12, 1), 13, 2},
                         {std::vector<int>(20, 1), 20, 1}};
   for (const CASE& c : cases) {
-    Menus menus({.profile = sProfile(sAnn("", sLevels(1, c.results)))});
+    Menus menus({.profile = ProfileFile("ann", sAnn("", sLevels(1, c.results)))});
     sToPacks(menus);
     MAHJONG_GAME_MANAGER& m = *menus.m;
     menus.game.click(450, 192);
@@ -211,7 +207,7 @@ TEST(LevelButtons, LayoutActivationAndPageFollowTheResults) {
 }
 
 TEST(LevelButtons, PositionsAndAMissingLevelFileIsRefused) {
-  Menus menus({.profile = sProfile(sAnn("", sLevels(1, {1, 0, -1, -1, 2})))});
+  Menus menus({.profile = ProfileFile("ann", sAnn("", sLevels(1, {1, 0, -1, -1, 2})))});
   sToPacks(menus);
   MAHJONG_GAME_MANAGER& m = *menus.m;
   menus.game.click(450, 192);
@@ -246,7 +242,7 @@ TEST(LevelButtons, PositionsAndAMissingLevelFileIsRefused) {
 }
 
 TEST(LevelButtons, TheUnlockListNeverFlashesPastTheLastButton) {
-  Menus menus({.profile = sProfile(sAnn("", ""))});
+  Menus menus({.profile = ProfileFile("ann", sAnn("", ""))});
   sToPacks(menus);
   MAHJONG_GAME_MANAGER& m = *menus.m;
   menus.game.click(450, 192);
@@ -257,7 +253,7 @@ TEST(LevelButtons, TheUnlockListNeverFlashesPastTheLastButton) {
 }
 
 TEST(SidePanel, TheCountEndsEvenWithAnIncrementOfZero) {
-  Menus menus({.profile = sProfile(sAnn("money=\"100\" XP=\"25\"", "")), .increment = "0"});
+  Menus menus({.profile = ProfileFile("ann", sAnn("money=\"100\" XP=\"25\"", "")), .increment = "0"});
   sToPacks(menus);
   MAHJONG_GAME_MANAGER& m = *menus.m;
   m.shown_money = 97;

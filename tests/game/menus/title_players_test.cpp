@@ -29,10 +29,6 @@ std::string sLastPlayer(const std::string& xml) {
   return doc.child("lastplayer").attribute("lpname").value();
 }
 
-std::string sProfile(const std::string& last, const std::string& players) {
-  return "<?xml version=\"1.0\"?>\n<lastplayer lpname=\"" + last + "\"/>\n" + PACKS_AND_RANKS + players;
-}
-
 TEST(TitleScreen, PanelRestsThreeHundredAboveItsFileAndThePlayButtonAsksTheFirstName) {
   Menus menus;
   menus.settle();
@@ -70,7 +66,7 @@ TEST(TitleScreen, PanelRestsThreeHundredAboveItsFileAndThePlayButtonAsksTheFirst
 
 TEST(TitleScreen, FirstNameEqualToAPlayerOfTheFileIsRefused) {
   // The first player has no name, so the title asks for one; "bob" is taken by the second.
-  Menus menus({.profile = sProfile("", "<player money=\"1\"/>\n" + Player("bob", "money=\"77\""))});
+  Menus menus({.profile = ProfileFile("", "<player money=\"1\"/>\n" + Player("bob", "money=\"77\""))});
   menus.settle();
   MAHJONG_GAME_MANAGER& m = *menus.m;
   ASSERT_TRUE(m.profile->name.empty());
@@ -89,7 +85,7 @@ TEST(TitleScreen, FirstNameEqualToAPlayerOfTheFileIsRefused) {
 }
 
 TEST(TitleScreen, QuitAnsweredYesEndsTheGameEscapeKeepsIt) {
-  Menus menus({.profile = sProfile("ann", Player("ann"))});
+  Menus menus({.profile = ProfileFile("ann", Player("ann"))});
   menus.settle();
   MAHJONG_GAME_MANAGER& m = *menus.m;
   menus.click(m.title_quit_button);
@@ -111,7 +107,7 @@ TEST(TitleScreen, QuitAnsweredYesEndsTheGameEscapeKeepsIt) {
 }
 
 TEST(PlayerSelection, RowsDeleteAddAndChooseEditTheFileTheSafeWay) {
-  Menus menus({.profile = sProfile("b", Player("a") + Player("b") + Player("c"))});
+  Menus menus({.profile = ProfileFile("b", Player("a") + Player("b") + Player("c"))});
   menus.settle();
   MAHJONG_GAME_MANAGER& m = *menus.m;
   ASSERT_EQ(m.profile->name, L"b");
@@ -182,7 +178,7 @@ TEST(PlayerSelection, RowsDeleteAddAndChooseEditTheFileTheSafeWay) {
 }
 
 TEST(PlayerSelection, AFileThatCannotBeReadIsNeverWrittenByADeletion) {
-  Menus menus({.profile = sProfile("a", Player("a") + Player("b"))});
+  Menus menus({.profile = ProfileFile("a", Player("a") + Player("b"))});
   menus.settle();
   MAHJONG_GAME_MANAGER& m = *menus.m;
   menus.click(m.title_players_button);
@@ -202,7 +198,7 @@ TEST(PlayerSelection, AFileThatCannotBeReadIsNeverWrittenByADeletion) {
 }
 
 TEST(PlayerSelection, DeletingTheLastPlayerForcesANameAndFivePlayersHaveNoAddButton) {
-  Menus menus({.profile = sProfile("a", Player("a"))});
+  Menus menus({.profile = ProfileFile("a", Player("a"))});
   menus.settle();
   MAHJONG_GAME_MANAGER& m = *menus.m;
   menus.click(m.title_players_button);
