@@ -7,6 +7,7 @@
 #include <string>
 
 #include "framework/SERVICE/QGAME.h"
+#include "game/DEAL_BUILDER.h"
 #include "game/LOADING_SCREEN.h"
 #include "game/MAHJONG_CONSTS.h"
 #include "game/MAHJONG_GAME_MANAGER.h"
@@ -81,6 +82,9 @@ bool InitLocalizationFolder() {
 }
 
 EVENT_VALUE Init(EVENT_VALUE) {
+  // The face counters belong to the run: every deal of it shares them, and a run starts from zero
+  // even when an earlier run in the same process left them counting.
+  DEAL_BUILDER::fClearCounters();
   LoadResFolder();
   const MAHJONG_CONSTS* config = MAHJONG_CONSTS::GetInstance();
   qcGAME->fSetWindowTitle(config->window_header);

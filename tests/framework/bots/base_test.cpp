@@ -10,7 +10,7 @@ using namespace QEL;
 namespace {
 
 // Records every message it gets and answers with a fixed result.
-class Probe : public QC_BASE {
+class RecordingObject : public QC_BASE {
  public:
   struct Call {
     int message;
@@ -27,7 +27,7 @@ class Probe : public QC_BASE {
 };
 
 TEST(BaseObject, NewObjectHasTheDocumentedDefaults) {
-  Probe p;
+  RecordingObject p;
   EXPECT_EQ(p.fGetName(), "nonamed");
   EXPECT_EQ(p.fGetLastName(), "nolastname");
   EXPECT_TRUE(p.fCheckId(INTCHAR('n', 'o', 'i', 'd')));
@@ -37,7 +37,7 @@ TEST(BaseObject, NewObjectHasTheDocumentedDefaults) {
 }
 
 TEST(BaseObject, NamesCompareAsWholeStrings) {
-  Probe p;
+  RecordingObject p;
   EXPECT_TRUE(p.fCheckName("nonamed"));
   EXPECT_FALSE(p.fCheckName("nonam"));
   EXPECT_FALSE(p.fCheckName("nonamed "));
@@ -47,7 +47,7 @@ TEST(BaseObject, NamesCompareAsWholeStrings) {
 }
 
 TEST(BaseObject, UpdateAndAbsoluteRenderSendTheirMessageWithZeroArguments) {
-  Probe p;
+  RecordingObject p;
   EXPECT_EQ(p.fUpdate(), 5);
   p.answer = -113;
   EXPECT_EQ(p.fRenderInAbsolutePos(), -113);
@@ -80,7 +80,7 @@ TEST(IntChar, HighCharactersDoNotSpillIntoOtherBytes) {
 }
 
 TEST(IntChar, IdComparisonUsesAllThirtyTwoBits) {
-  Probe p;
+  RecordingObject p;
   EXPECT_TRUE(p.fCheckId(INTCHAR(0x64696f6e)));  // n, o, i, d
   EXPECT_EQ(static_cast<int32_t>(p.fGetId()), 0x64696f6e);
   EXPECT_FALSE(p.fCheckId(INTCHAR('n', 'o', 'i', 'e')));

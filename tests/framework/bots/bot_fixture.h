@@ -12,6 +12,9 @@ namespace qel_test {
 class BotTest : public ::testing::Test {
  protected:
   static constexpr QEL::EVENT_VALUE kDefault = 77;
+  // The message that hands a robot its end event, and the event as that message's value.
+  static constexpr int kSetEndEvent = 39;
+  static unsigned long eventValue(QEL::QS_EVENT* e) { return reinterpret_cast<unsigned long>(e); }
 
   void SetUp() override {
     m_oldDt = QEL::sfDt;

@@ -13,10 +13,6 @@ using qel_test::BotTest;
 
 namespace {
 
-constexpr int kSetEndEvent = 39;
-
-unsigned long eventValue(QS_EVENT* e) { return reinterpret_cast<unsigned long>(e); }
-
 // Four vertices of one colour, as a sprite's raster holds them.
 struct Quad {
   QS_VERTEX3 v[4];

@@ -13,12 +13,12 @@ using qel_test::BotTest;
 namespace {
 
 // Each robot of the game over a float it finishes into and a node it scales.
-struct Made {
+struct GameRobot {
   const char* type;
   std::function<QC_BASE*(float*, QS_TRANSFORM3*)> make;
 };
 
-const Made kRobots[] = {
+const GameRobot kGameRobots[] = {
     {"bot_sleep", [](float* f, QS_TRANSFORM3*) { return QC_BOTS::fSleep(f, nullptr, 0, 42); }},
     {"bot_blink_change_float", [](float* f, QS_TRANSFORM3*) { return QC_BOTS::fChangeFloat(f, 8, 1, 0, 0); }},
     {"bot_blob", [](float*, QS_TRANSFORM3* n) { return QC_BOTS::fBlob(n, 1, 0.5f, 1, 1, 0.5f, 1, 0, false); }},
@@ -27,7 +27,7 @@ const Made kRobots[] = {
 using RobotCommonTest = BotTest;
 
 TEST_F(RobotCommonTest, CommonStateAndName) {
-  for (const auto& r : kRobots) {
+  for (const auto& r : kGameRobots) {
     float f = 0;
     QS_TRANSFORM3 node;
     std::unique_ptr<QC_BASE> bot(r.make(&f, &node));
@@ -46,7 +46,7 @@ TEST_F(RobotCommonTest, CommonStateAndName) {
 
 TEST_F(RobotCommonTest, UnansweredMessagesReturnZeroAndChangeNothing) {
   setDt(0.5f);
-  for (const auto& r : kRobots) {
+  for (const auto& r : kGameRobots) {
     float f = 1;
     QS_TRANSFORM3 node;
     std::unique_ptr<QC_BASE> bot(r.make(&f, &node));
@@ -64,15 +64,15 @@ TEST_F(RobotCommonTest, MessageOneStepsTheRobot) {
   setDt(0.5f);
   float f = 0;
   QS_TRANSFORM3 node;
-  std::unique_ptr<QC_BASE> sleep(kRobots[0].make(&f, &node));
+  std::unique_ptr<QC_BASE> sleep(kGameRobots[0].make(&f, &node));
   EXPECT_EQ(sleep->fUpdate(), -113);
   EXPECT_EQ(f, 42.0f);
 
-  std::unique_ptr<QC_BASE> change(kRobots[1].make(&f, &node));
+  std::unique_ptr<QC_BASE> change(kGameRobots[1].make(&f, &node));
   EXPECT_EQ(change->fUpdate(), 0);
   EXPECT_EQ(f, 46.0f);
 
-  std::unique_ptr<QC_BASE> blob(kRobots[2].make(&f, &node));
+  std::unique_ptr<QC_BASE> blob(kGameRobots[2].make(&f, &node));
   EXPECT_EQ(node.scale.x, 0.5f);
   EXPECT_EQ(blob->fUpdate(), 0);
   EXPECT_EQ(blob->fUpdate(), 0);

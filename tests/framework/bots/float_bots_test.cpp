@@ -14,10 +14,6 @@ namespace {
 
 // Messages are sent by number, as owners do, to pin the protocol's values.
 constexpr int kUpdate = 1;
-constexpr int kSetEndEvent = 39;
-
-unsigned long eventValue(QS_EVENT* e) { return reinterpret_cast<unsigned long>(e); }
-
 using SleepTest = BotTest;
 
 TEST_F(SleepTest, TimeZeroWritesFiresAndFinishesOnTheFirstStep) {

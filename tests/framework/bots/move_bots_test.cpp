@@ -14,10 +14,7 @@ using qel_test::BotTest;
 
 namespace {
 
-constexpr int kSetEndEvent = 39;
 constexpr int kStop = 27;
-
-unsigned long eventValue(QS_EVENT* e) { return reinterpret_cast<unsigned long>(e); }
 
 void expectAt(const QS_TRANSFORM3& node, float x, float y, float z, float tolerance = 1e-4f) {
   EXPECT_NEAR(node.position.x, x, tolerance);

@@ -14,10 +14,6 @@ using qel_test::BotTest;
 
 namespace {
 
-constexpr int kSetEndEvent = 39;
-
-unsigned long eventValue(QS_EVENT* e) { return reinterpret_cast<unsigned long>(e); }
-
 using RotateTest = BotTest;
 
 TEST_F(RotateTest, RotateToTurnsAtTheDerivedSpeedAndNeverSetsTheFinalAngle) {
@@ -74,6 +70,36 @@ TEST_F(RotateTest, RotateToMeasuresAtConstructionEvenWithADelay) {
   bot.fUpdate();
   bot.fUpdate();
   EXPECT_FLOAT_EQ(node.rotation.z, 3);
+}
+
+TEST_F(RotateTest, RotateToFromATurnedNodeTurnsByTheDifferenceOnEachAxis) {
+  struct Case {
+    QS_VECTOR3 from, to;
+  };
+  const Case cases[] = {
+      {{0.5f, 0, 0}, {2, 0, 0}},
+      {{0, -1, 0}, {0, 1, 0}},
+      {{0, 0, 3}, {0, 0, 1}},
+      {{0.5f, -1, 3}, {1, 2, -1}},
+  };
+  setDt(0.5f);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "from " << c.from.x << ", " << c.from.y << ", " << c.from.z);
+    QS_TRANSFORM3 node;
+    node.fSetRotation(c.from.x, c.from.y, c.from.z);
+    // One second given: the speed is the length of the turn still to go, so two steps reach the target.
+    std::unique_ptr<QC_BASE> bot(QC_BOTS::fRotateTo(&node, 1, 0, c.to.x, c.to.y, c.to.z, 0));
+    const QS_VECTOR3 turn = c.to - c.from;
+    ASSERT_EQ(bot->fUpdate(), 0);
+    EXPECT_NEAR(node.rotation.x, c.from.x + turn.x / 2, 1e-5f);
+    EXPECT_NEAR(node.rotation.y, c.from.y + turn.y / 2, 1e-5f);
+    EXPECT_NEAR(node.rotation.z, c.from.z + turn.z / 2, 1e-5f);
+    ASSERT_EQ(bot->fUpdate(), 0);
+    EXPECT_NEAR(node.rotation.x, c.to.x, 1e-5f);
+    EXPECT_NEAR(node.rotation.y, c.to.y, 1e-5f);
+    EXPECT_NEAR(node.rotation.z, c.to.z, 1e-5f);
+    EXPECT_EQ(bot->fUpdate(), -113);
+  }
 }
 
 using ScaleTest = BotTest;

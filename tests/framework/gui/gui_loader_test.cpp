@@ -27,7 +27,7 @@ using ::testing::IsEmpty;
 
 namespace {
 
-constexpr const char* kFont = R"(<font>
+constexpr const char* kLoaderFont = R"(<font>
   <common lineHeight="20"/>
   <chars>
     <char id="97" x="0" y="0" width="10" height="16" xoffset="0" yoffset="0"/>
@@ -85,7 +85,7 @@ class GuiLoader : public qel_test::GuiTest {
  protected:
   void SetUp() override {
     GuiTest::SetUp();
-    ASSERT_TRUE(fontDocument.load_string(kFont));
+    ASSERT_TRUE(fontDocument.load_string(kLoaderFont));
     for (auto [name, w, h] : std::vector<std::tuple<const char*, int, int>>{
              {"page.png", 64, 32},     {"image.png", 100, 40},   {"strip5.png", 500, 60}, {"strip2.png", 200, 50},
              {"panel.png", 300, 100},  {"bar.png", 300, 20},     {"sheet.png", 400, 200}, {"strip12.png", 1200, 40},

@@ -24,7 +24,7 @@ namespace {
 // Tab is the lowest code, so every letter is placed by the centre of its 6 x 16 box: (3, 8). Tab and
 // space have letters, so only the typing rules keep them out. No 'z'; 'x' is wide, to reach the
 // typing area's edge quickly.
-constexpr const char* kFont = R"(<font>
+constexpr const char* kLineBoxFont = R"(<font>
   <common lineHeight="20"/>
   <chars>
     <char id="32" x="0" y="0" width="6" height="16" xoffset="0" yoffset="0"/>
@@ -45,7 +45,7 @@ class LineBox : public qel_test::GuiTest {
  protected:
   void SetUp() override {
     GuiTest::SetUp();
-    ASSERT_TRUE(m_document.load_string(kFont));
+    ASSERT_TRUE(m_document.load_string(kLineBoxFont));
     page = texture(256, 64);
     font = std::make_unique<QC_FONT>(description(), page, 600);
     background = texture(300, 40);

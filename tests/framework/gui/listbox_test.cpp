@@ -21,7 +21,7 @@ using ::testing::ElementsAre;
 namespace {
 
 // Letters 10 x 16, line height 20; the lowest letter's centre (5, 8) places every letter.
-constexpr const char* kFont = R"(<font>
+constexpr const char* kListFont = R"(<font>
   <common lineHeight="20"/>
   <chars>
     <char id="37" x="0" y="0" width="10" height="16" xoffset="0" yoffset="0"/>
@@ -36,7 +36,7 @@ class ListBox : public qel_test::GuiTest {
  protected:
   void SetUp() override {
     GuiTest::SetUp();
-    ASSERT_TRUE(doc.load_string(kFont));
+    ASSERT_TRUE(doc.load_string(kListFont));
     fontNode = doc.child("font");
     bar = texture(300, 20);
     panel = texture(300, 100);

@@ -21,7 +21,7 @@ namespace {
 
 // Every letter is 10 x 16; '%' and 's' included, so a format directive would show as a different
 // number of letters.
-constexpr const char* kFont = R"(<font>
+constexpr const char* kPanelFont = R"(<font>
   <common lineHeight="20"/>
   <chars>
     <char id="37" x="0" y="0" width="10" height="16" xoffset="0" yoffset="0"/>
@@ -59,7 +59,7 @@ TEST_F(PassiveWidgets, ImageReportsAPressWheneverTheMouseIsOverItWithItsFirstSiz
 
 TEST_F(PassiveWidgets, LabelDrawsItsTextLiterallyAtTheTruncatedAbsolutePositionOnce) {
   pugi::xml_document doc;
-  ASSERT_TRUE(doc.load_string(kFont));
+  ASSERT_TRUE(doc.load_string(kPanelFont));
   QS_TEXTURE* page = texture(64, 32);
   QC_GUI_OBJECT parent(1);
   parent.fSetPos(100.75f, 50.5f, 0);

@@ -20,7 +20,7 @@ namespace {
 
 // Line height 20: one character cell is 20 pixels. 'a' (the lowest letter, so every letter is placed
 // by the centre (5, 8) of its box) is 10 wide, 'b' 12, the caret '|' 2.
-constexpr const char* kFont = R"(<font>
+constexpr const char* kTextBoxFont = R"(<font>
   <common lineHeight="20"/>
   <chars>
     <char id="97" x="0" y="0" width="10" height="16" xoffset="0" yoffset="0"/>
@@ -40,7 +40,7 @@ class TextBox : public qel_test::GuiTest {
  protected:
   void SetUp() override {
     GuiTest::SetUp();
-    ASSERT_TRUE(doc.load_string(kFont));
+    ASSERT_TRUE(doc.load_string(kTextBoxFont));
     font = std::make_unique<QC_FONT>(doc.child("font"), texture(64, 32), 600);
     sfDt = 0.1f;
   }

@@ -2,3 +2,4 @@
 if(QEL_SANITIZE)
   target_compile_definitions(${name} PRIVATE ENDTOEND_SPREAD=1)
 endif()
+set(shards 4)

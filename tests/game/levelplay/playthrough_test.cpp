@@ -189,4 +189,29 @@ TEST_F(PLAYTHROUGH, TheGoalLinesFollowTheirTextsAndEqualTextsShowOnce) {
   }
 }
 
+// The program started again in the same process deals as it did the first time: nothing of the first
+// run's deals (the face counters that every deal of a run shares) carries over.
+TEST(Runs, ASecondRunInTheProcessDealsTheLevelAsTheFirst) {
+  // Forty tiles of free faces from the nine dots: the first run's deal counts some faces twice.
+  std::string level = "<tiles specsTotal=\"0\" tilesDistance=\"0\">";
+  for (int row = 0; row < 4; ++row)
+    for (int column = 0; column < 10; ++column)
+      level += "<tile posx=\"" + std::to_string(2 + 2 * column) + "\" posy=\"" + std::to_string(2 + 3 * row) +
+               "\" level=\"0\" type=\"0\"/>";
+  level += "</tiles><suits dots=\"true\"/>";
+  std::vector<int> faces[2];
+  for (std::vector<int>& dealt : faces) {
+    GameHarness run;
+    LevelPlayer p(run);
+    writeLevelGame(run, level);
+    run.startGame();
+    ASSERT_TRUE(run.runUntilLoaded());
+    ASSERT_TRUE(p.toLevelButtons());
+    ASSERT_TRUE(p.openLevel(1));
+    for (const MAHJONG_CHIP* tile : run.manager()->board->GetTiles()) dealt.push_back(tile->GetType());
+  }
+  ASSERT_EQ(faces[0].size(), 40u);
+  EXPECT_EQ(faces[1], faces[0]);
+}
+
 }  // namespace

@@ -41,6 +41,11 @@ inline const char* PACKS_AND_RANKS = R"(<packs>
 </ranks>
 )";
 
+// A profile file naming `last` as the last player, with the packs and ranks and then `players`.
+inline std::string ProfileFile(const std::string& last, const std::string& players) {
+  return "<?xml version=\"1.0\"?>\n<lastplayer lpname=\"" + last + "\"/>\n" + PACKS_AND_RANKS + players;
+}
+
 // A player element with the given name and extra attributes.
 inline std::string Player(const std::string& name, const std::string& attributes = "") {
   return "<player name=\"" + name + "\" " + attributes + "/>\n";

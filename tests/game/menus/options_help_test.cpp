@@ -12,10 +12,6 @@ using namespace menus_test;
 
 namespace {
 
-std::string sProfile(const std::string& last, const std::string& players) {
-  return "<?xml version=\"1.0\"?>\n<lastplayer lpname=\"" + last + "\"/>\n" + PACKS_AND_RANKS + players;
-}
-
 // An attribute of the named player in the profile file.
 std::string sAttribute(const std::string& xml, const std::string& player, const char* attribute) {
   pugi::xml_document doc;
@@ -30,7 +26,7 @@ void sOpenOptions(Menus& menus) {
 }
 
 TEST(OptionsPanel, OpenLayoutAndTheChooserRow) {
-  Menus menus({.profile = sProfile("ann", Player("ann", "tileset=\"2\""))});
+  Menus menus({.profile = ProfileFile("ann", Player("ann", "tileset=\"2\""))});
   menus.settle();
   MAHJONG_GAME_MANAGER& m = *menus.m;
   // Closed after loading: every piece 300 above its open place.
@@ -68,7 +64,7 @@ TEST(OptionsPanel, OpenLayoutAndTheChooserRow) {
 }
 
 TEST(OptionsPanel, EscapeConfirmsAndSavesQuietVolumesAsSilence) {
-  Menus menus({.profile = sProfile("ann", Player("ann", "tileset=\"2\" sound_volume=\"0.5\""))});
+  Menus menus({.profile = ProfileFile("ann", Player("ann", "tileset=\"2\" sound_volume=\"0.5\""))});
   menus.settle();
   MAHJONG_GAME_MANAGER& m = *menus.m;
   sOpenOptions(menus);
@@ -86,7 +82,7 @@ TEST(OptionsPanel, EscapeConfirmsAndSavesQuietVolumesAsSilence) {
 }
 
 TEST(OptionsPanel, TheChooserFollowsTheCurrentPlayer) {
-  Menus menus({.profile = sProfile("a", Player("a", "tileset=\"1\"") + Player("b", "tileset=\"3\""))});
+  Menus menus({.profile = ProfileFile("a", Player("a", "tileset=\"1\"") + Player("b", "tileset=\"3\""))});
   menus.settle();
   MAHJONG_GAME_MANAGER& m = *menus.m;
   EXPECT_EQ(m.current_tileset, 0);
@@ -108,11 +104,11 @@ TEST(OptionsPanel, TheChooserFollowsTheCurrentPlayer) {
 
 TEST(OptionsPanel, ATileSetOutsideTheListOrNoListAtAllIsSafe) {
   {
-    Menus menus({.profile = sProfile("ann", Player("ann", "tileset=\"9\""))});
+    Menus menus({.profile = ProfileFile("ann", Player("ann", "tileset=\"9\""))});
     menus.settle();
     EXPECT_EQ(menus.m->current_tileset, 0);
   }
-  Menus menus({.profile = sProfile("ann", Player("ann", "tileset=\"2\"")), .withTiles = false});
+  Menus menus({.profile = ProfileFile("ann", Player("ann", "tileset=\"2\"")), .withTiles = false});
   menus.settle();
   MAHJONG_GAME_MANAGER& m = *menus.m;
   EXPECT_TRUE(m.tileset_previews.empty());
@@ -124,7 +120,7 @@ TEST(OptionsPanel, ATileSetOutsideTheListOrNoListAtAllIsSafe) {
 }
 
 TEST(OptionsPanel, CreditsPageLaysItsLinesOutFromTheTop) {
-  Menus menus({.profile = sProfile("ann", Player("ann"))});
+  Menus menus({.profile = ProfileFile("ann", Player("ann"))});
   menus.settle();
   MAHJONG_GAME_MANAGER& m = *menus.m;
   m.creditsList = {{2, L"B"}, {1, L"R"}, {3, L"C"}, {1, L"S"}};
@@ -146,7 +142,7 @@ TEST(OptionsPanel, CreditsPageLaysItsLinesOutFromTheTop) {
 }
 
 TEST(HelpPanel, PagesTurnWithinOneToFourAndThePageIsKept) {
-  Menus menus({.profile = sProfile("ann", Player("ann", "tileset=\"2\""))});
+  Menus menus({.profile = ProfileFile("ann", Player("ann", "tileset=\"2\""))});
   menus.settle();
   MAHJONG_GAME_MANAGER& m = *menus.m;
   m.fEventShowHelp();
@@ -189,7 +185,7 @@ TEST(HelpPanel, PagesTurnWithinOneToFourAndThePageIsKept) {
 }
 
 TEST(HelpPanel, BuildsWithoutTilesXml) {
-  Menus menus({.profile = sProfile("ann", Player("ann")), .withTiles = false});
+  Menus menus({.profile = ProfileFile("ann", Player("ann")), .withTiles = false});
   menus.settle();
   MAHJONG_GAME_MANAGER& m = *menus.m;
   EXPECT_EQ(m.help_pictures.size(), 13u);

@@ -11,10 +11,6 @@ using namespace menus_test;
 
 namespace {
 
-std::string sProfile(const std::string& player) {
-  return "<?xml version=\"1.0\"?>\n<lastplayer lpname=\"ann\"/>\n" + std::string(PACKS_AND_RANKS) + player;
-}
-
 // "ann", who has seen the start comics, with these attributes and children.
 std::string sAnn(const std::string& attributes, const std::string& children) {
   return "<player name=\"ann\" seen_start_comics=\"true\" " + attributes + ">" + children + "</player>\n";
@@ -37,7 +33,7 @@ void sToPacks(Menus& menus) {
 }
 
 TEST(SidePanel, SlidesHomeBesideThePacksAndShowsRankAndBar) {
-  Menus menus({.profile = sProfile(sAnn("XP=\"350\" money=\"40\"", ""))});
+  Menus menus({.profile = ProfileFile("ann", sAnn("XP=\"350\" money=\"40\"", ""))});
   sToPacks(menus);
   MAHJONG_GAME_MANAGER& m = *menus.m;
   EXPECT_EQ(m.left_panel_back->fGetPos().x, -2);
@@ -69,7 +65,7 @@ TEST(RankCheck, BarRankAndUnlockFollowTheRanksOfTheFile) {
   // Equal to a threshold gives that rank with an empty bar; the top rank has no next rank and a full bar.
   const CASE cases[] = {{0, L"Cand", 100, 0},    {50, L"Cand", 100, 100},  {100, L"Nov", 300, 0},
                         {200, L"Nov", 300, 100}, {2000, L"Grand", 0, 200}, {2500, L"Grand", 0, 200}};
-  Menus menus({.profile = sProfile(sAnn("", ""))});
+  Menus menus({.profile = ProfileFile("ann", sAnn("", ""))});
   menus.settle();
   MAHJONG_GAME_MANAGER& m = *menus.m;
   for (const CASE& c : cases) {
@@ -96,7 +92,7 @@ TEST(RankCheck, BarRankAndUnlockFollowTheRanksOfTheFile) {
 }
 
 TEST(RankCheck, AWonLevelTwentyWithoutAStarKeepsTheNextPackLocked) {
-  Menus menus({.profile = sProfile(sAnn("XP=\"150\"", sLevels(1, std::vector<int>(20, 0))))});
+  Menus menus({.profile = ProfileFile("ann", sAnn("XP=\"150\"", sLevels(1, std::vector<int>(20, 0))))});
   menus.settle();
   MAHJONG_GAME_MANAGER& m = *menus.m;
   m.CheckRankAndXP(true);
@@ -106,8 +102,28 @@ TEST(RankCheck, AWonLevelTwentyWithoutAStarKeepsTheNextPackLocked) {
   EXPECT_TRUE(m.pack_buttons[1]->lockBreak);
 }
 
+TEST(RankCheck, APackOpensWhenTheExperienceEqualsItsRequirement) {
+  // Pack 2 asks for 100 ("Novice"), pack 3 for 300 ("Experienced"); the level 20 before each is won.
+  Menus menus({.profile = ProfileFile("ann", sAnn("XP=\"99\"", sLevels(1, std::vector<int>(20, 1))))});
+  menus.settle();
+  MAHJONG_GAME_MANAGER& m = *menus.m;
+  m.profile->levels[1][19] = 1;
+  const struct {
+    float xp;
+    int pack;
+    bool opens;
+  } steps[] = {{99, 2, false}, {100, 2, true}, {299, 3, false}, {300, 3, true}};
+  for (const auto& s : steps) {
+    m.profile->XP = s.xp;
+    m.CheckRankAndXP(true);
+    EXPECT_EQ(m.pack_buttons[s.pack - 1]->lockBreak, s.opens) << s.xp;
+    EXPECT_EQ(m.profile->packs[s.pack - 1], s.opens ? 1 : 0) << s.xp;
+  }
+  EXPECT_EQ(m.profile->lastpack, 3);
+}
+
 TEST(PacksScreen, LayoutStarsAndTheMessagesOfLockedPacks) {
-  Menus menus({.profile = sProfile(sAnn("XP=\"350\"", "<packs id2=\"1\"/>" + sLevels(1, {2, 3, 0})))});
+  Menus menus({.profile = ProfileFile("ann", sAnn("XP=\"350\"", "<packs id2=\"1\"/>" + sLevels(1, {2, 3, 0})))});
   sToPacks(menus);
   MAHJONG_GAME_MANAGER& m = *menus.m;
   const float shown[6][2] = {{450, 192}, {826, 192}, {450, 417}, {826, 417}, {450, 642}, {826, 642}};
@@ -139,7 +155,7 @@ TEST(PacksScreen, LayoutStarsAndTheMessagesOfLockedPacks) {
 }
 
 TEST(PacksScreen, TheLockBreakSoundsOnceAndOpensThePack) {
-  Menus menus({.profile = sProfile(sAnn("XP=\"150\"", sLevels(1, std::vector<int>(20, 1))))});
+  Menus menus({.profile = ProfileFile("ann", sAnn("XP=\"150\"", sLevels(1, std::vector<int>(20, 1))))});
   sToPacks(menus);
   MAHJONG_GAME_MANAGER& m = *menus.m;
   menus.game.clearSounds();
@@ -155,7 +171,7 @@ TEST(PacksScreen, TheLockBreakSoundsOnceAndOpensThePack) {
 }
 
 TEST(PacksScreen, StoredLastPackAndLevelOutsideTheirRangeAreKeptInRange) {
-  Menus menus({.profile = sProfile(sAnn("", ""))});
+  Menus menus({.profile = ProfileFile("ann", sAnn("", ""))});
   menus.settle();
   MAHJONG_GAME_MANAGER& m = *menus.m;
   m.profile->lastpack = 9;
@@ -177,7 +193,7 @@ TEST(LevelButtons, LayoutActivationAndPageFollowTheResults) {
                         {std::vector<int>(10, 1), 11, 2}, {std::vector<int>(12, 1), 13, 2},
                         {std::vector<int>(20, 1), 20, 1}};
   for (const CASE& c : cases) {
-    Menus menus({.profile = sProfile(sAnn("", sLevels(1, c.results)))});
+    Menus menus({.profile = ProfileFile("ann", sAnn("", sLevels(1, c.results)))});
     sToPacks(menus);
     MAHJONG_GAME_MANAGER& m = *menus.m;
     menus.game.click(450, 192);
@@ -196,7 +212,7 @@ TEST(LevelButtons, LayoutActivationAndPageFollowTheResults) {
 }
 
 TEST(LevelButtons, PositionsAndAMissingLevelFileIsRefused) {
-  Menus menus({.profile = sProfile(sAnn("", sLevels(1, {1, 0, -1, -1, 2})))});
+  Menus menus({.profile = ProfileFile("ann", sAnn("", sLevels(1, {1, 0, -1, -1, 2})))});
   sToPacks(menus);
   MAHJONG_GAME_MANAGER& m = *menus.m;
   menus.game.click(450, 192);
@@ -231,7 +247,7 @@ TEST(LevelButtons, PositionsAndAMissingLevelFileIsRefused) {
 }
 
 TEST(LevelButtons, TheUnlockListNeverFlashesPastTheLastButton) {
-  Menus menus({.profile = sProfile(sAnn("", ""))});
+  Menus menus({.profile = ProfileFile("ann", sAnn("", ""))});
   sToPacks(menus);
   MAHJONG_GAME_MANAGER& m = *menus.m;
   menus.game.click(450, 192);
@@ -242,7 +258,7 @@ TEST(LevelButtons, TheUnlockListNeverFlashesPastTheLastButton) {
 }
 
 TEST(SidePanel, TheCountEndsEvenWithAnIncrementOfZero) {
-  Menus menus({.profile = sProfile(sAnn("money=\"100\" XP=\"25\"", "")), .increment = "0"});
+  Menus menus({.profile = ProfileFile("ann", sAnn("money=\"100\" XP=\"25\"", "")), .increment = "0"});
   sToPacks(menus);
   MAHJONG_GAME_MANAGER& m = *menus.m;
   m.shown_money = 97;

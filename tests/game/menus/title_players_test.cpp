@@ -31,10 +31,6 @@ std::string sLastPlayer(const std::string& xml) {
   return doc.child("lastplayer").attribute("lpname").value();
 }
 
-std::string sProfile(const std::string& last, const std::string& players) {
-  return "<?xml version=\"1.0\"?>\n<lastplayer lpname=\"" + last + "\"/>\n" + PACKS_AND_RANKS + players;
-}
-
 // Player selection opened over the title and its only player deleted: the name entry is forced.
 void sDeleteTheOnlyPlayer(Menus& menus) {
   menus.settle();
@@ -115,7 +111,7 @@ TEST(TitleScreen, GivesBackItsDocumentsAndKeepsEmittersNearTheScreen) {
 
 TEST(TitleScreen, FirstNameEqualToAPlayerOfTheFileIsRefused) {
   // The first player has no name, so the title asks for one; "bob" is taken by the second.
-  Menus menus({.profile = sProfile("", "<player money=\"1\"/>\n" + Player("bob", "money=\"77\""))});
+  Menus menus({.profile = ProfileFile("", "<player money=\"1\"/>\n" + Player("bob", "money=\"77\""))});
   menus.settle();
   MAHJONG_GAME_MANAGER& m = *menus.m;
   ASSERT_TRUE(m.profile->name.empty());
@@ -134,7 +130,7 @@ TEST(TitleScreen, FirstNameEqualToAPlayerOfTheFileIsRefused) {
 }
 
 TEST(TitleScreen, QuitAnsweredYesEndsTheGameEscapeKeepsIt) {
-  Menus menus({.profile = sProfile("ann", Player("ann"))});
+  Menus menus({.profile = ProfileFile("ann", Player("ann"))});
   menus.settle();
   MAHJONG_GAME_MANAGER& m = *menus.m;
   menus.click(m.title_quit_button);
@@ -156,7 +152,7 @@ TEST(TitleScreen, QuitAnsweredYesEndsTheGameEscapeKeepsIt) {
 }
 
 TEST(PlayerSelection, RowsDeleteAddAndChooseEditTheFileTheSafeWay) {
-  Menus menus({.profile = sProfile("b", Player("a") + Player("b") + Player("c"))});
+  Menus menus({.profile = ProfileFile("b", Player("a") + Player("b") + Player("c"))});
   menus.settle();
   MAHJONG_GAME_MANAGER& m = *menus.m;
   ASSERT_EQ(m.profile->name, L"b");
@@ -230,7 +226,7 @@ TEST(PlayerSelection, DeletingThePlayerInUseChoosesTheRowThatTookItsPlaceAndTheT
   // The middle row and the last row: the bar stays on the row that moves up, or goes to the new last.
   for (const char* deleted : {"b", "c"}) {
     SCOPED_TRACE(deleted);
-    Menus menus({.profile = sProfile(deleted, Player("a") + Player("b") + Player("c"))});
+    Menus menus({.profile = ProfileFile(deleted, Player("a") + Player("b") + Player("c"))});
     menus.settle();
     MAHJONG_GAME_MANAGER& m = *menus.m;
     menus.click(m.title_players_button);
@@ -252,7 +248,7 @@ TEST(PlayerSelection, DeletingThePlayerInUseChoosesTheRowThatTookItsPlaceAndTheT
 }
 
 TEST(PlayerSelection, WithEveryPlayerDeletedAndNoNameTypedTheTitleGreetsNoOne) {
-  Menus menus({.profile = sProfile("a", Player("a"))});
+  Menus menus({.profile = ProfileFile("a", Player("a"))});
   MAHJONG_GAME_MANAGER& m = *menus.m;
   sDeleteTheOnlyPlayer(menus);
   ASSERT_TRUE(m.name_box->name_entry);
@@ -267,7 +263,7 @@ TEST(PlayerSelection, WithEveryPlayerDeletedAndNoNameTypedTheTitleGreetsNoOne) {
 }
 
 TEST(PlayerSelection, AFileThatCannotBeReadIsNeverWrittenByADeletion) {
-  Menus menus({.profile = sProfile("a", Player("a") + Player("b"))});
+  Menus menus({.profile = ProfileFile("a", Player("a") + Player("b"))});
   menus.settle();
   MAHJONG_GAME_MANAGER& m = *menus.m;
   menus.click(m.title_players_button);
@@ -287,7 +283,7 @@ TEST(PlayerSelection, AFileThatCannotBeReadIsNeverWrittenByADeletion) {
 }
 
 TEST(PlayerSelection, DeletingTheLastPlayerForcesANameAndFivePlayersHaveNoAddButton) {
-  Menus menus({.profile = sProfile("a", Player("a"))});
+  Menus menus({.profile = ProfileFile("a", Player("a"))});
   MAHJONG_GAME_MANAGER& m = *menus.m;
   sDeleteTheOnlyPlayer(menus);
   EXPECT_EQ(sNames(menus.playerXml()), std::vector<std::string>{});

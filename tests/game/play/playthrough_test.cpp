@@ -125,6 +125,34 @@ TEST(PlayThrough, ExtraTasksEarnStars) {
   }
 }
 
+TEST(PlayThrough, ATimeTaskCountsWholeSecondsUpToItsLimit) {
+  SettingsScope settings;
+  GameHarness game;
+  fWritePlayData(game, fMiniLevel("<extratask1 type=\"time\" val=\"0.05\"/>"));
+  game.start();
+  PlayLevel level(game);
+  level.react = false;
+  ASSERT_EQ(level.board->GetTaskValue(0), 5);
+  // The elapsed time is rounded to whole seconds first: up to 5.4 s the level ends on its 5 s limit.
+  const struct {
+    float seconds;
+    int stars;
+    const char* sound;
+  } cases[] = {{4.6f, 2, "level_good.ogg"}, {5, 2, "level_good.ogg"}, {5.4f, 2, "level_good.ogg"},
+               {5.5f, 1, "level_normal.ogg"}, {6, 1, "level_normal.ogg"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.seconds << " s");
+    level.profile->levels[0][0] = -1;
+    level.profile->XP = 0;
+    level.board->SetElapsed(c.seconds);
+    level.board->OnLevelCompleteEvent();
+    EXPECT_EQ(level.board->GetTaskMet(0), c.stars == 2);
+    EXPECT_EQ(level.profile->levels[0][0], c.stars);
+    EXPECT_EQ(level.profile->XP, float(c.stars));
+    EXPECT_EQ(game.sounds().back(), c.sound);
+  }
+}
+
 TEST(PlayThrough, ReplayBooksOnlyMoreStars) {
   SettingsScope settings;
   GameHarness game;
