@@ -38,21 +38,21 @@ class SoundTest : public ::testing::Test {
     return s;
   }
 
-  // fPlay, noting the time first: a measured play is never shorter than the real one.
+  // fPlay, noting the device's clock first: a measured play is never shorter than the real one.
   void play(QC_SOUND* s) {
-    started = CLOCK::now();
+    started = deviceSeconds();
     s->fPlay();
   }
-  // Steps the mixer until `s` has stopped by itself; returns the seconds since `play`.
+  // Steps the mixer until `s` has stopped by itself; returns the seconds mixed since `play`.
   double playOut(QC_SOUND* s, std::chrono::milliseconds limit) {
     EXPECT_TRUE(stepUntil(mixer.get(), [&] { return !s->fIsPlaying(); }, limit));
-    return std::chrono::duration<double>(CLOCK::now() - started).count();
+    return deviceSeconds() - started;
   }
 
   std::unique_ptr<QC_SOUND_MIXER> mixer;
   std::vector<std::unique_ptr<std::vector<uint8_t>>> bytes;
   std::vector<QC_SOUND*> made;
-  CLOCK::time_point started;
+  double started = 0;
 };
 
 // --- decoding -------------------------------------------------------------------------------
@@ -129,7 +129,7 @@ TEST_F(SoundTest, StreamedSoundHasNoBuffersUntilItPlays) {
 TEST_F(SoundTest, FullSoundPlaysToItsEndAndGivesItsSourceBack) {
   QC_SOUND* s = make(MONO_QUARTER, true);
   ASSERT_NE(s, nullptr);
-  started = CLOCK::now();
+  started = deviceSeconds();
   EXPECT_FALSE(s->fPlay());  // false after a start
   EXPECT_TRUE(s->fIsPlaying());
   EXPECT_TRUE(s->fIsSourcePlay());
@@ -155,7 +155,7 @@ TEST_F(SoundTest, StopAndPauseEndAtOnceAndRewind) {
       QC_SOUND* s = make(STEREO_LONG, full);
       ASSERT_NE(s, nullptr);
       s->fPlay();
-      stepFor(mixer.get(), 100ms);
+      stepForMixed(mixer.get(), 100ms);
       const ALuint a = QC_SOUND_PROBE::bufferA(*s);
       pause ? s->fPause() : s->fStop();
       EXPECT_FALSE(s->fIsPlaying());
@@ -180,7 +180,7 @@ TEST_F(SoundTest, ReplayStartsFromTheBeginning) {
     QC_SOUND* s = make(STEREO_LONG, full);
     ASSERT_NE(s, nullptr);
     s->fPlay();
-    stepFor(mixer.get(), 200ms);
+    stepForMixed(mixer.get(), 200ms);
     ASSERT_TRUE(s->fIsSourcePlay());
     ASSERT_GT(QC_SOUND_PROBE::sourceInt(*s, AL_SAMPLE_OFFSET), 4000);
     s->fReplay();
@@ -244,7 +244,7 @@ TEST_F(SoundTest, LoopingSoundStartsAgainWhenItEnds) {
     ASSERT_NE(s, nullptr);
     s->m_loop = true;
     s->fPlay();
-    stepFor(mixer.get(), 600ms);  // more than twice its length
+    stepForMixed(mixer.get(), 600ms);  // more than twice its length
     EXPECT_TRUE(s->fIsPlaying());
     EXPECT_TRUE(stepUntil(mixer.get(), [&] { return s->fIsSourcePlay(); }, 100ms));
     s->fStop();
@@ -262,7 +262,7 @@ TEST_F(SoundTest, StreamStartsWithBothBuffersFilledAndKeepsPlaying) {
   EXPECT_EQ(QC_SOUND_PROBE::bufferInt(QC_SOUND_PROBE::bufferA(*s), AL_SIZE), 48000);
   EXPECT_EQ(QC_SOUND_PROBE::bufferInt(QC_SOUND_PROBE::bufferB(*s), AL_SIZE), 48000);
   // Refills keep the source going: still playing well after the first buffer has run out.
-  stepFor(mixer.get(), 350ms);
+  stepForMixed(mixer.get(), 350ms);
   EXPECT_TRUE(s->fIsSourcePlay());
   EXPECT_EQ(QC_SOUND_PROBE::sourceInt(*s, AL_SOURCE_STATE), AL_PLAYING);
 }
@@ -275,7 +275,7 @@ TEST_F(SoundTest, StreamPlaysToItsLastSample) {
     QC_SOUND* s = make(STEREO_LONG, false);
     ASSERT_NE(s, nullptr);
     s->m_chunkSize = chunk;
-    const auto start = CLOCK::now();
+    const double start = deviceSeconds();
     s->fPlay();
     int biggest = 0;
     stepUntil(
@@ -286,7 +286,7 @@ TEST_F(SoundTest, StreamPlaysToItsLastSample) {
           return !s->fIsPlaying();
         },
         3000ms);
-    const double took = std::chrono::duration<double>(CLOCK::now() - start).count();
+    const double took = deviceSeconds() - start;
     EXPECT_FALSE(s->fIsPlaying());
     EXPECT_GT(took, seconds(STEREO_LONG) - 0.04);
     EXPECT_LT(took, seconds(STEREO_LONG) + 1.0);
@@ -348,14 +348,14 @@ TEST_F(SoundTest, AStreamWhoseQueueRanDryPlaysAgainOnceRefilled) {
   ASSERT_NE(s, nullptr);
   s->m_chunkSize = 10024;
   s->fPlay();
-  stepFor(mixer.get(), 30ms);
+  stepForMixed(mixer.get(), 30ms);
   ASSERT_TRUE(s->fIsSourcePlay());
-  std::this_thread::sleep_for(300ms);
+  stepForMixed(nullptr, 300ms);
   ASSERT_EQ(QC_SOUND_PROBE::sourceInt(*s, AL_SOURCE_STATE), AL_STOPPED);
   EXPECT_TRUE(s->fIsPlaying());
   // Stepped again, it refills and plays on: music does not fall silent for good.
   EXPECT_TRUE(stepUntil(mixer.get(), [&] { return s->fIsSourcePlay(); }, 200ms));
-  stepFor(mixer.get(), 60ms);
+  stepForMixed(mixer.get(), 60ms);
   EXPECT_TRUE(s->fIsSourcePlay());
   EXPECT_GT(QC_SOUND_PROBE::sourceInt(*s, AL_BUFFERS_QUEUED), 0);
 }

@@ -8,6 +8,9 @@
 #include <thread>
 #include <vector>
 
+#include <AL/alc.h>
+#include <AL/alext.h>
+
 #include "platform/QSOUND.h"
 #include "support/test_support.h"
 
@@ -67,6 +70,19 @@ inline std::vector<uint8_t> load(const FIXTURE& f) {
 
 using CLOCK = std::chrono::steady_clock;
 
+// Seconds of sound the current context's device has mixed. The device mixes on its own thread and, when that
+// thread was held up on a busy machine, catches up in a burst: lengths of play are measured in what was mixed,
+// not in the wall clock's time.
+inline double deviceSeconds() {
+  ALCdevice* device = alcGetContextsDevice(alcGetCurrentContext());
+  if (!device) return 0;
+  static const auto clock = reinterpret_cast<LPALCGETINTEGER64VSOFT>(alcGetProcAddress(device, "alcGetInteger64vSOFT"));
+  if (!clock) return 0;
+  ALCint64SOFT nanoseconds = 0;
+  clock(device, ALC_DEVICE_CLOCK_SOFT, 1, &nanoseconds);
+  return static_cast<double>(nanoseconds) / 1e9;
+}
+
 // Steps `mixer` every 5 ms (when given) until `done` holds or `limit` has passed; true when it held.
 inline bool stepUntil(QEL::QC_SOUND_MIXER* mixer, const std::function<bool()>& done, std::chrono::milliseconds limit) {
   const auto end = CLOCK::now() + limit;
@@ -81,6 +97,12 @@ inline bool stepUntil(QEL::QC_SOUND_MIXER* mixer, const std::function<bool()>& d
 // Steps `mixer` every 5 ms for `span`.
 inline void stepFor(QEL::QC_SOUND_MIXER* mixer, std::chrono::milliseconds span) {
   stepUntil(mixer, [] { return false; }, span);
+}
+
+// Steps `mixer` every 5 ms until the device has mixed `span` more (or ten times `span` of wall time passed).
+inline void stepForMixed(QEL::QC_SOUND_MIXER* mixer, std::chrono::milliseconds span) {
+  const double end = deviceSeconds() + std::chrono::duration<double>(span).count();
+  stepUntil(mixer, [&] { return deviceSeconds() >= end; }, span * 10);
 }
 
 }  // namespace qel_sound_test

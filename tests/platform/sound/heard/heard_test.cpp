@@ -118,8 +118,8 @@ class HeardTest : public ::testing::Test {
     EXPECT_TRUE(stepUntil(nullptr, [&] { return !s->fIsPlaying(); }, 3000ms));
     thread->fStop();
     delete thread;
-    // The device writes in real time: give it the last few milliseconds.
-    std::this_thread::sleep_for(60ms);
+    // The device writes as it mixes: give it the last few milliseconds.
+    stepForMixed(nullptr, 60ms);
   }
 
   std::unique_ptr<QC_SOUND_MIXER> mixer;
@@ -160,13 +160,12 @@ TEST_F(HeardTest, SoundIsHeardUntilItIsStopped) {
     const FIXTURE& fixture;
     bool full;
     bool loop;
-    std::chrono::milliseconds stopAfter;
-    double least, most;  // seconds heard
+    std::chrono::milliseconds stopAfter;  // of sound mixed
   } cases[] = {
-      {"streamed", STEREO_LONG, false, false, 200ms, 0.15, 0.3},
-      {"full", STEREO_LONG, true, false, 100ms, 0.05, 0.2},
+      {"streamed", STEREO_LONG, false, false, 200ms},
+      {"full", STEREO_LONG, true, false, 100ms},
       // 0.25 s, over and over
-      {"looping", MONO_QUARTER, true, true, 700ms, 0.6, 0.75},
+      {"looping", MONO_QUARTER, true, true, 700ms},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -174,28 +173,35 @@ TEST_F(HeardTest, SoundIsHeardUntilItIsStopped) {
     QC_SOUND* s = make(c.fixture, c.full);
     ASSERT_NE(s, nullptr);
     s->m_loop = c.loop;
+    const double started = deviceSeconds();
     s->fPlay();
-    stepFor(mixer.get(), c.stopAfter);
+    stepForMixed(mixer.get(), c.stopAfter);
     s->fStop();
-    stepFor(mixer.get(), 100ms);
+    // The device may have mixed on a little after the wait ended, never more than up to the stop.
+    const double mixed = deviceSeconds() - started;
+    stepForMixed(mixer.get(), 100ms);
     const HEARD h = finish();
-    EXPECT_GT(h.loudSeconds, c.least);
-    EXPECT_LT(h.loudSeconds, c.most);
+    const double stopAfter = std::chrono::duration<double>(c.stopAfter).count();
+    EXPECT_GT(h.loudSeconds, stopAfter - 0.05);
+    EXPECT_LT(h.loudSeconds, mixed + 0.05);
+    if (!c.loop) {
+      EXPECT_LT(h.loudSeconds, seconds(c.fixture) - 0.1) << "stopped well before its end";
+    }
   }
 }
 
 TEST_F(HeardTest, ReplayIsHeardFromTheStartAgain) {
   QC_SOUND* s = make(MONO_QUARTER, true);
   ASSERT_NE(s, nullptr);
+  const double started = deviceSeconds();
   s->fPlay();
-  const auto started = std::chrono::steady_clock::now();
-  stepFor(mixer.get(), 100ms);
+  stepForMixed(mixer.get(), 100ms);
   s->fReplay();
-  // The device plays in real time, so what was heard before the replay is the time that really passed.
-  const std::chrono::duration<double> before = std::chrono::steady_clock::now() - started;
+  // What was heard before the replay is what the device mixed until then.
+  const double before = deviceSeconds() - started;
   playOut(s);
   const HEARD h = finish();
-  EXPECT_NEAR(h.loudSeconds, before.count() + seconds(MONO_QUARTER), 0.03);
+  EXPECT_NEAR(h.loudSeconds, before + seconds(MONO_QUARTER), 0.03);
 }
 
 TEST_F(HeardTest, VolumeScalesWhatIsHeard) {
