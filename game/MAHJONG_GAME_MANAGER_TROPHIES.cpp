@@ -35,7 +35,6 @@ constexpr int CAPTION_ABOVE_BOTTOM = 37;
 constexpr int ARROW_GAP = 30;
 constexpr int TITLE_Y = 50;
 constexpr int BIG_FONT_SPACING = -3;
-constexpr int FONT_BUFFER = 600;
 
 // A family of trophy tiers, lowest to highest id; each shelf slot shows one family.
 struct FAMILY {
@@ -211,7 +210,7 @@ void MAHJONG_GAME_MANAGER::LoadTrophies() {
   const auto text = [this](const char* key) -> std::string { return loc_table ? loc_table->fGetValue(key) : unfound_text; };
   pugi::xml_document* description = qcGAME->fResGetXmlDocument(text("big_font_fnt"));
   if (!description) return;
-  auto* font = new QC_FONT(description->child("font"), qcGAME->fResGetImage(text("big_font_png")), FONT_BUFFER);
+  auto* font = new QC_FONT(description->child("font"), qcGAME->fResGetImage(text("big_font_png")), QC_FONT::OWN_BUFFER);
   qcGAME->fResFreeXmlDocument(description);
   font->fSetLetterSpacing(BIG_FONT_SPACING);
   font->fSetHotSpot(QETEC::CENTER);
@@ -304,7 +303,9 @@ void MAHJONG_GAME_MANAGER::RenderTrophies() {
   for (TROPHY* card : trophy_cards)
     if (card) card->fRender(bold_font, regular_font);
   if (page_arrow) page_arrow->fRender();
+  // In the light score colour, as the level buttons' caption: it stands on the dark wall.
   if (regular_font) {
+    regular_font->fSetColor(consts->color_score);
     regular_font->fSetHotSpot(QETEC::CENTER);
     regular_font->Render(middle, static_cast<float>(size.y - CAPTION_ABOVE_BOTTOM),
                          FormatText(page + L" %i/2", trophies_page).c_str());

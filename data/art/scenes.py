@@ -173,8 +173,8 @@ def screen_back():
     """The packs and trophies screen: a warm lacquered wall with two paper panels. The trophy cards write
     their titles and descriptions on the paper, 505 to 690 and 831 to 1010 across on the first page and
     60 further left on the second: the paper is plain there, and the one gap between the panels falls
-    between the two columns of text. The carved lattice keeps to a frieze above and below. The paper
-    label at the foot carries the page caption, which is written in the dark text colour."""
+    between the two columns of text. The carved lattice keeps to a frieze above and below; the page
+    caption is written in a light colour on the frame at the foot."""
     L = canvas()
     wood = A.wood(L, hexc("#6a3418"), hexc("#2e140a"), 71, vertical=True, rings=40)
     L.paint(np.ones((L.H, L.W), np.float32), wood)
@@ -197,11 +197,6 @@ def screen_back():
         L.paint(np.clip(edge, 0, 1), PAL["gold"], 0.7)
     glow = np.exp(-(((xs - 620) / 420) ** 2 + ((ys - 330) / 330) ** 2))
     L.paint(glow, hexc("#ffcf80"), 0.35)
-    label = L.mask().rect(497, 713, 657, 750, r=8).get()
-    A.drop_shadow(L, label, 0, 3, 4, 0.6)
-    L.paint(label, A.paper(L, hexc("#f3e0b4"), 73, 0.05))
-    rim = label - A.erode(label, 2 * L.ss)
-    L.paint(np.clip(rim, 0, 1), PAL["gold"], 0.9)
     return L
 
 
