@@ -19,7 +19,6 @@ using namespace QEL;
 namespace {
 
 constexpr const char* DESCRIPTION = "XML/config loading_screen.xml";
-constexpr int FONT_BUFFER = 600;
 constexpr int FONT_SPACING = -3;
 
 // Without a table every key is missing.
@@ -84,7 +83,7 @@ void LOADING_SCREEN::sInitFont(const char* key, const QC_LOCALIZATION_MANAGER* t
   const pugi::xml_node letters = description->child("font");
   if (letters) {
     m_fontPage = qcGAME->fResGetImage(lookUp(texts, "bold_font_stroke_png"));
-    font = new QC_FONT(letters, m_fontPage, FONT_BUFFER);
+    font = new QC_FONT(letters, m_fontPage, QC_FONT::OWN_BUFFER);
     font->fSetColor(MAHJONG_CONSTS::GetInstance()->color_title);
     font->fSetLetterSpacing(FONT_SPACING);
     font->fSetHotSpot(QETEC::CENTER);

@@ -27,29 +27,18 @@ float sVolume(const SLIDER* slider) {
   return fraction < 0.12f ? 0.0f : fraction;
 }
 
-void sMoveY(QC_SPRITE* sprite, float d) {
-  const QS_VECTOR2 at = sprite->fGetPos();
-  sprite->fSetPos(at.x, at.y + d, 0);
-}
-
-void sMoveY(QC_AUTOBUTTON5* button, float d) { button->fSetPos(button->fGetPos().x, button->fGetPos().y + d); }
-
-void sMoveY(QC_AUTOCHECKBOX5* box, float d) { box->fSetPos(box->fGetPos().x, box->fGetPos().y + d); }
-
-void sMoveY(SLIDER* slider, float d) { slider->fSetPos(slider->fGetPos().x, slider->fGetPos().y + d); }
-
 // Nothing of the panel is parented: the panel and every control on it move together.
 void sMoveOptionsPanel(MAHJONG_GAME_MANAGER& m, float d) {
-  sMoveY(m.options_panel, d);
-  sMoveY(m.options_credits_button, d);
-  sMoveY(m.fullscreen_checkbox, d);
-  sMoveY(m.cursor_checkbox, d);
-  sMoveY(m.sound_slider, d);
-  sMoveY(m.music_slider, d);
-  sMoveY(m.options_ok_button, d);
-  for (QC_SPRITE* preview : m.tileset_previews) sMoveY(preview, d);
-  sMoveY(m.tileset_right_button, d);
-  sMoveY(m.tileset_left_button, d);
+  menus::MoveBy(m.options_panel, 0, d);
+  menus::MoveBy(m.options_credits_button, 0, d);
+  menus::MoveBy(m.fullscreen_checkbox, 0, d);
+  menus::MoveBy(m.cursor_checkbox, 0, d);
+  menus::MoveBy(m.sound_slider, 0, d);
+  menus::MoveBy(m.music_slider, 0, d);
+  menus::MoveBy(m.options_ok_button, 0, d);
+  for (QC_SPRITE* preview : m.tileset_previews) menus::MoveBy(preview, 0, d);
+  menus::MoveBy(m.tileset_right_button, 0, d);
+  menus::MoveBy(m.tileset_left_button, 0, d);
 }
 
 }  // namespace
@@ -136,8 +125,8 @@ void MAHJONG_GAME_MANAGER::UpdateOptions() {
   if (credits_open && credits_back) {
     if (panel_slide.isActive()) {
       const float d = panel_slide.Update(sfDt) - credits_back->fGetPos().y;
-      sMoveY(credits_back, d);
-      sMoveY(credits_ok_button, d);
+      menus::MoveBy(credits_back, 0, d);
+      menus::MoveBy(credits_ok_button, 0, d);
     } else if (credits_back->fGetPos().y < 0) {
       credits_open = false;
     } else if (credits_ok_button->fUpdate() == BUTTON_CLICKED) {

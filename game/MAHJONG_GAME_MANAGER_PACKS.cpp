@@ -24,16 +24,6 @@ QC_SPRITE* sMake(QC_SPRITE*& sprite, const char* picture) {
   return sprite;
 }
 
-void sMoveX(QC_SPRITE* sprite, float d) {
-  if (!sprite) return;
-  const QS_VECTOR2 at = sprite->fGetPos();
-  sprite->fSetPos(at.x + d, at.y, 0);
-}
-
-void sMoveX(QC_AUTOBUTTON5* button, float d) {
-  if (button) button->fSetPos(button->fGetPos().x + d, button->fGetPos().y);
-}
-
 // One step of a flash that grows to `scale` over `grow` seconds, then fades out over `fade` seconds;
 // false once it has ended (the sprite is then opaque white again). A grow time of 0 shows the full
 // scale at once.
@@ -234,10 +224,10 @@ void MAHJONG_GAME_MANAGER::UpdatePacks() {
   QC_AUTOBUTTON5* first = pack_buttons[0]->button;
   if (page_slide.isActive()) {
     const float d = page_slide.Update(sfDt) - first->fGetPos().x;
-    sMoveX(pack_glow, d);
+    menus::MoveBy(pack_glow, d, 0);
     for (PACK_BTN* record : pack_buttons) {
-      sMoveX(record->button, d);
-      sMoveX(record->background, d);
+      menus::MoveBy(record->button, d, 0);
+      menus::MoveBy(record->background, d, 0);
     }
     return;
   }
@@ -362,8 +352,8 @@ void MAHJONG_GAME_MANAGER::UpdatePack(int32_t pack_number) {
   QC_AUTOBUTTON5* first = level_buttons[0];
   if (!first) return;
   const auto moveAll = [&](float d) {
-    sMoveX(level_glow, d);
-    for (QC_AUTOBUTTON5* button : level_buttons) sMoveX(button, d);
+    menus::MoveBy(level_glow, d, 0);
+    for (QC_AUTOBUTTON5* button : level_buttons) menus::MoveBy(button, d, 0);
   };
   if (page_slide.isActive()) {
     moveAll(page_slide.Update(sfDt) - first->fGetPos().x);

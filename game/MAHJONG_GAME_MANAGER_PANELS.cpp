@@ -10,6 +10,7 @@
 #include "game/GAME_MENU.h"
 #include "game/MAHJONG_CONSTS.h"
 #include "game/MAHJONG_GAME_MANAGER.h"
+#include "game/MAHJONG_MENU_TOOLS.h"
 #include "game/MAHJONG_SOUNDS.h"
 #include "game/PLAYER_PROFILE.h"
 #include "platform/QINPUT.h"
@@ -39,16 +40,6 @@ bool sConfirmKeys() {
 
 void sPlay(const char* name) {
   if (_sounds) _sounds->Play(name);
-}
-
-void sMoveY(QC_SPRITE* sprite, float d) {
-  if (!sprite) return;
-  const QS_VECTOR2 at = sprite->fGetPos();
-  sprite->fSetPos(at.x, at.y + d, 0);
-}
-
-void sMoveY(QC_AUTOBUTTON5* button, float d) {
-  if (button) button->fSetPos(button->fGetPos().x, button->fGetPos().y + d);
 }
 
 void sMakeIcon(QC_SPRITE*& icon, const char* picture) {
@@ -131,8 +122,8 @@ void MAHJONG_GAME_MANAGER::UpdateStartLevelScreen() {
   }
   if (panel_slide.isActive()) {
     const float d = panel_slide.Update(sfDt) - start_panel_back->fGetPos().y;
-    sMoveY(start_panel_back, d);
-    sMoveY(play_button, d);
+    menus::MoveBy(start_panel_back, 0, d);
+    menus::MoveBy(play_button, 0, d);
     return;
   }
   if (start_panel_back->fGetPos().y < 0) {
@@ -314,9 +305,9 @@ void MAHJONG_GAME_MANAGER::UpdateEndLevelScreen() {
   }
   if (panel_slide.isActive()) {
     const float d = panel_slide.Update(sfDt) - end_panel_back->fGetPos().y;
-    sMoveY(end_panel_back, d);
-    sMoveY(end_ok_button, d);
-    sMoveY(comics_next_button, d);
+    menus::MoveBy(end_panel_back, 0, d);
+    menus::MoveBy(end_ok_button, 0, d);
+    menus::MoveBy(comics_next_button, 0, d);
     for (QS_TRANSFORM3* node : star_nodes)
       if (node) node->position.y += d;
     return;

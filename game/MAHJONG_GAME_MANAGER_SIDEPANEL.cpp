@@ -26,11 +26,6 @@ QC_SPRITE* sSprite(QC_SPRITE*& sprite, const char* picture) {
   return sprite;
 }
 
-void sMoveX(QC_SPRITE* sprite, float d) {
-  const QS_VECTOR2 at = sprite->fGetPos();
-  sprite->fSetPos(at.x + d, at.y, 0);
-}
-
 }  // namespace
 
 void MAHJONG_GAME_MANAGER::LoadLeftPanel() {
@@ -122,7 +117,7 @@ int32_t MAHJONG_GAME_MANAGER::UpdateLeftPanel() {
   if (panel_slide.isActive()) {
     const float d = panel_slide.Update(sfDt) - left_panel_back->fGetPos().x;
     for (QC_SPRITE* sprite : {left_panel_back, left_panel_strip, left_panel_top, xp_box, xp_bar, money_box})
-      sMoveX(sprite, d);
+      menus::MoveBy(sprite, d, 0);
     for (QC_AUTOBUTTON5* button : {career_button, trophies_button, options_button, help_button, back_button})
       button->fSetPos(button->fGetPos().x + d, button->fGetPos().y);
     return 0;

@@ -1,6 +1,6 @@
 #pragma once
-// Small steps the menu screens share: whole-pixel literal text, effects by name, and the profile file
-// read and written as a document.
+// Small steps the menu screens share: whole-pixel literal text, effects by name, items moved on the
+// screen, and the profile file read and written as a document.
 #include <string>
 
 namespace QEL {
@@ -17,6 +17,17 @@ void Play(const char* name);
 
 // Draws `text` as it stands (never as a format) at the truncated position; nothing without a font.
 void DrawText(QEL::QC_FONT* font, float x, float y, const std::wstring& text);
+
+// Moves a sprite, button, check box or slider by (dx, dy); nothing for a null pointer.
+template <class ITEM>
+void MoveBy(ITEM* item, float dx, float dy) {
+  if (!item) return;
+  const auto at = item->fGetPos();
+  if constexpr (requires { item->fSetPos(at.x, at.y, 0.0f); })
+    item->fSetPos(at.x + dx, at.y + dy, 0.0f);
+  else
+    item->fSetPos(at.x + dx, at.y + dy);
+}
 
 // Reads the profile file into `doc`; false (and `doc` empty) when it is missing or does not parse.
 bool ReadProfile(const std::string& path, pugi::xml_document* doc);

@@ -32,6 +32,9 @@ class QC_FONT {
   // through it what a screen shows.
   static inline std::function<void(const QC_FONT& font, float x, float y, const std::string& text)> _textDrawn;
 
+  // Characters a widget's or a screen's own font buffers: more than any one text it draws.
+  static constexpr int OWN_BUFFER = 600;
+
   // Reads the description ("common" with "lineHeight", "chars" with one "char" per letter) over the
   // caller's page texture, which the font never releases; text buffers of `bufferSize` characters.
   QC_FONT(const pugi::xml_node& description, QS_TEXTURE* page, int bufferSize);

@@ -9,7 +9,6 @@ namespace QEL {
 namespace {
 constexpr int KIND_LABEL = 8;
 constexpr int KIND_IMAGE = 9;
-constexpr int FONT_BUFFER = 600;
 }  // namespace
 
 QC_GUI_IMAGE::QC_GUI_IMAGE(int id, QS_TEXTURE* texture) : QC_GUI_OBJECT(id) {
@@ -48,7 +47,7 @@ QC_GUI_LABEL::QC_GUI_LABEL(int id, QC_FONT* font, const char* text) : QC_GUI_OBJ
 }
 
 QC_GUI_LABEL::QC_GUI_LABEL(int id, const pugi::xml_node& fontDescription, QS_TEXTURE* fontTexture, const char* text)
-    : QC_GUI_OBJECT(id), m_text(text), m_ownFont(std::make_unique<QC_FONT>(fontDescription, fontTexture, FONT_BUFFER)) {
+    : QC_GUI_OBJECT(id), m_text(text), m_ownFont(std::make_unique<QC_FONT>(fontDescription, fontTexture, QC_FONT::OWN_BUFFER)) {
   m_kind = KIND_LABEL;
   m_font = m_ownFont.get();
   m_font->fSetHotSpot(QETEC::CENTER);

@@ -11,7 +11,6 @@ namespace QEL {
 
 namespace {
 constexpr int KIND_LINEBOX = 4;
-constexpr int FONT_BUFFER = 600;
 constexpr wchar_t CARET = L'|';
 }  // namespace
 
@@ -21,7 +20,7 @@ QC_GUI_LINEBOX::QC_GUI_LINEBOX(int id, QS_TEXTURE* background, QC_FONT* font) : 
 
 QC_GUI_LINEBOX::QC_GUI_LINEBOX(int id, QS_TEXTURE* background, const pugi::xml_node& fontDescription,
                                QS_TEXTURE* fontTexture)
-    : QC_GUI_OBJECT(id), m_ownFont(std::make_unique<QC_FONT>(fontDescription, fontTexture, FONT_BUFFER)) {
+    : QC_GUI_OBJECT(id), m_ownFont(std::make_unique<QC_FONT>(fontDescription, fontTexture, QC_FONT::OWN_BUFFER)) {
   init(background, m_ownFont.get());
 }
 

@@ -12,10 +12,8 @@ namespace QEL {
 
 namespace {
 constexpr int KIND_LISTBOX = 14;
-constexpr int FONT_BUFFER = 600;
 constexpr uint32_t BLACK = 0xFF000000u;
 const wchar_t EMPTY[] = L"";
-int Trunc(float v) { return fGuiPixel(v); }
 }  // namespace
 
 QC_GUI_LISTBOX::QC_GUI_LISTBOX(int id, QS_TEXTURE* barTexture, QS_TEXTURE* panelTexture,
@@ -37,11 +35,11 @@ void QC_GUI_LISTBOX::sBuild(QS_TEXTURE* barTexture, QS_TEXTURE* panelTexture, QS
   m_panel->fGetTransform()->fSetParent(m_transform.get());
   m_panel->fSetMovable(false);
   if (fontNode) {
-    m_font = std::make_unique<QC_FONT>(*fontNode, fontTexture, FONT_BUFFER);
+    m_font = std::make_unique<QC_FONT>(*fontNode, fontTexture, QC_FONT::OWN_BUFFER);
     m_font->fSetColor(BLACK);
   }
   const float pw = sPanelWidth(), ph = sPanelHeight();
-  m_lineHeight = Trunc(ph / static_cast<float>(m_lines));
+  m_lineHeight = fGuiPixel(ph / static_cast<float>(m_lines));
 
   m_bar = std::make_unique<QC_SPRITE>(barTexture, nullptr);
   m_bar->transform->fSetParent(m_transform.get());
@@ -98,7 +96,7 @@ const wchar_t* QC_GUI_LISTBOX::fGetItem(int index) const {
 void QC_GUI_LISTBOX::fSetCount(int lines) {
   // Lines divide the panel's height: at least one.
   m_lines = std::max(lines, 1);
-  m_lineHeight = Trunc(sPanelHeight() / static_cast<float>(m_lines));
+  m_lineHeight = fGuiPixel(sPanelHeight() / static_cast<float>(m_lines));
   fSliderUpdate();
 }
 
@@ -114,7 +112,7 @@ void QC_GUI_LISTBOX::fSetSliderDistance(int distance) {
 }
 
 int QC_GUI_LISTBOX::fGetSliderDistance() const {
-  return Trunc(m_scroller->fGetTransform()->position.x - (sPanelWidth() / 2 + m_scroller->fGetWidth() / 2));
+  return fGuiPixel(m_scroller->fGetTransform()->position.x - (sPanelWidth() / 2 + m_scroller->fGetWidth() / 2));
 }
 
 void QC_GUI_LISTBOX::fSliderUpdate() {
@@ -157,7 +155,7 @@ GUI_MESSAGE* QC_GUI_LISTBOX::OnKeyDown() {
     const float lineHeight = static_cast<float>(std::max(m_lineHeight, 1));
     const float offset = static_cast<float>(*m_mouse.y) - p.position.y + sPanelHeight() / 2;
     const float line = offset / lineHeight + sFirstShown();
-    m_selected = Trunc(std::clamp(line, -1.0f, static_cast<float>(fGetItemCount())));
+    m_selected = fGuiPixel(std::clamp(line, -1.0f, static_cast<float>(fGetItemCount())));
     if (static_cast<unsigned>(m_selected) >= static_cast<unsigned>(fGetItemCount())) m_selected = fGetItemCount() - 1;
     m_message.second = GUI_EVENT_DOWN;
   }
@@ -177,13 +175,13 @@ GUI_MESSAGE* QC_GUI_LISTBOX::OnKeyUp() {
     m_selected = m_selected >= count - 1 ? count - 1 : m_selected + 1;
     if (static_cast<float>(m_selected) - sFirstShown() >= n) m_scroller->fStep(1);
     const float above = static_cast<float>(m_selected) - sFirstShown();
-    if (above < 0) m_scroller->fStep(Trunc(above));
+    if (above < 0) m_scroller->fStep(fGuiPixel(above));
     m_scroller->updateSelectedLine();
   } else if (fWentUp(QVK_UP)) {
     m_selected = m_selected <= 0 ? 0 : m_selected - 1;
     if (static_cast<float>(m_selected) - sFirstShown() < 0) m_scroller->fStep(-1);
     const float below = static_cast<float>(m_selected) - sFirstShown();
-    if (below > n - 1) m_scroller->fStep(Trunc(below));
+    if (below > n - 1) m_scroller->fStep(fGuiPixel(below));
     m_scroller->updateSelectedLine();
   }
   return sResult();
@@ -204,13 +202,13 @@ void QC_GUI_LISTBOX::OnRender() {
     const float x0 = a.position.x - (pw / 2 - pw / static_cast<float>(m_indent));
     const float y0 =
         a.position.y - (ph / 2 - static_cast<float>(m_lineHeight / 2) + static_cast<float>(m_font->fGetLineHeight() / 2));
-    const int first = Trunc(v);
-    const int last = std::min(Trunc(v + static_cast<float>(m_lines)), fGetItemCount());
+    const int first = fGuiPixel(v);
+    const int last = std::min(fGuiPixel(v + static_cast<float>(m_lines)), fGetItemCount());
     for (int i = std::max(first, 0); i < last; ++i) {
       const float y = y0 + (static_cast<float>(i) - v) * static_cast<float>(m_lineHeight);
       // Summed as floats: a margin near the int limits must not overflow.
-      m_font->Render(static_cast<float>(Trunc(x0)) + static_cast<float>(m_leftMargin),
-                     static_cast<float>(Trunc(y)) + static_cast<float>(m_upperMargin),
+      m_font->Render(static_cast<float>(fGuiPixel(x0)) + static_cast<float>(m_leftMargin),
+                     static_cast<float>(fGuiPixel(y)) + static_cast<float>(m_upperMargin),
                      m_items[static_cast<size_t>(i)].c_str());
     }
   }

@@ -15,7 +15,6 @@ constexpr int KIND_SLIDER12 = 12;
 constexpr float DEFAULT_RADIUS = 15;
 constexpr float PI = 3.14159265358979323846f;
 
-int Trunc(float v) { return fGuiPixel(v); }
 float TruncF(float v) { return static_cast<float>(fGuiPixel(v)); }
 QS_VECTOR2 Unit(QS_VECTOR2 v) {
   v.fNormalize();
@@ -70,9 +69,9 @@ void QC_BASESLIDER::correctPosition(QS_VECTOR2* start, QS_VECTOR2* end, float wi
 
 void QC_BASESLIDER::sBoundingBox() {
   const QS_VECTOR2 s = sStart(), e = sEnd();
-  const int r = Trunc(fGetRadius());
-  m_boxMin.fSet(Trunc(std::fmin(s.x, e.x)) - r, Trunc(std::fmin(s.y, e.y)) - r);
-  m_boxMax.fSet(Trunc(std::fmax(s.x, e.x)) + r, Trunc(std::fmax(s.y, e.y)) + r);
+  const int r = fGuiPixel(fGetRadius());
+  m_boxMin.fSet(fGuiPixel(std::fmin(s.x, e.x)) - r, fGuiPixel(std::fmin(s.y, e.y)) - r);
+  m_boxMax.fSet(fGuiPixel(std::fmax(s.x, e.x)) + r, fGuiPixel(std::fmax(s.y, e.y)) + r);
 }
 
 void QC_BASESLIDER::fSetPos(QS_VECTOR2 start, QS_VECTOR2 end) {
@@ -226,9 +225,9 @@ void QC_BASESLIDER::MoveRoller() {
 
 void QC_BASESLIDER::fDebugRender() {
   const QS_VECTOR2 s = sStart(), e = sEnd(), r = sRoller();
-  fDrawCircle(Trunc(s.x), Trunc(s.y), Trunc(m_decShape->fGetRadius()), m_decState + 1, QS_COLOR(0xFF0000FFu));
-  fDrawCircle(Trunc(e.x), Trunc(e.y), Trunc(m_incShape->fGetRadius()), m_incState + 1, QS_COLOR(0xFFFF0000u));
-  fDrawCircle(Trunc(r.x), Trunc(r.y), Trunc(m_rollerShape->fGetRadius()), m_rollerState + 1,
+  fDrawCircle(fGuiPixel(s.x), fGuiPixel(s.y), fGuiPixel(m_decShape->fGetRadius()), m_decState + 1, QS_COLOR(0xFF0000FFu));
+  fDrawCircle(fGuiPixel(e.x), fGuiPixel(e.y), fGuiPixel(m_incShape->fGetRadius()), m_incState + 1, QS_COLOR(0xFFFF0000u));
+  fDrawCircle(fGuiPixel(r.x), fGuiPixel(r.y), fGuiPixel(m_rollerShape->fGetRadius()), m_rollerState + 1,
               QS_COLOR(0xFF00FF00u));
   QC_RENDER* render = QC_RENDER::_context;
   if (!render) return;
@@ -246,7 +245,7 @@ void QC_BASESLIDER::fDrawCircle(int x, int y, int radius, int size, const QS_COL
   for (int t = 0; t < 90; ++t) {
     const float px = static_cast<float>(x) + static_cast<float>(radius) * std::sin(static_cast<float>(t));
     const float py = static_cast<float>(y) + static_cast<float>(radius) * std::cos(static_cast<float>(t));
-    render->fRenderPoint(Trunc(px), Trunc(py), colour, static_cast<float>(size));
+    render->fRenderPoint(fGuiPixel(px), fGuiPixel(py), colour, static_cast<float>(size));
   }
 }
 

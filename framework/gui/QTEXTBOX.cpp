@@ -13,7 +13,6 @@ namespace QEL {
 
 namespace {
 constexpr int KIND_TEXTBOX = 3;
-constexpr int FONT_BUFFER = 600;
 constexpr float BLINK_HALF = 0.5f;
 constexpr float BLINK_CYCLE = 1.0f;
 constexpr int CARET_SHIFT = 5;
@@ -21,7 +20,7 @@ constexpr int CARET_SHIFT = 5;
 
 QC_GUI_TEXTBOX::QC_GUI_TEXTBOX(int id, const pugi::xml_node& fontDescription, QS_TEXTURE* fontTexture,
                                QS_TEXTURE* background)
-    : QC_GUI_OBJECT(id), m_ownFont(std::make_unique<QC_FONT>(fontDescription, fontTexture, FONT_BUFFER)) {
+    : QC_GUI_OBJECT(id), m_ownFont(std::make_unique<QC_FONT>(fontDescription, fontTexture, QC_FONT::OWN_BUFFER)) {
   sInit(m_ownFont.get(), background);
 }
 

@@ -6,7 +6,6 @@ namespace QEL {
 
 namespace {
 constexpr int KIND_WLABEL = 13;
-constexpr int FONT_BUFFER = 600;
 }  // namespace
 
 QC_GUI_WLABEL::QC_GUI_WLABEL(int id) : QC_GUI_OBJECT(id) { m_kind = KIND_WLABEL; }
@@ -20,7 +19,7 @@ QC_GUI_WLABEL::QC_GUI_WLABEL(int id, const pugi::xml_node& fontDescription, QS_T
                              const std::wstring& text)
     : QC_GUI_OBJECT(id),
       m_text(text),
-      m_ownFont(std::make_unique<QC_FONT>(fontDescription, fontTexture, FONT_BUFFER)) {
+      m_ownFont(std::make_unique<QC_FONT>(fontDescription, fontTexture, QC_FONT::OWN_BUFFER)) {
   m_kind = KIND_WLABEL;
   m_font = m_ownFont.get();
 }
