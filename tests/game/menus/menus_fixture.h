@@ -52,11 +52,11 @@ inline std::string Player(const std::string& name, const std::string& attributes
 }
 
 struct MenusOptions {
-  std::string profile;  // player.xml before start-up; empty: made from the template
+  std::string profile{};  // player.xml before start-up; empty: made from the template
   float fade = 0.1f;    // fade_in_out_time
   std::string increment = "10";
   bool withTiles = true;
-  std::vector<std::pair<std::string, std::string>> files;  // more resources: name and bytes
+  std::vector<std::pair<std::string, std::string>> files{};  // more resources: name and bytes
 };
 
 class Menus {

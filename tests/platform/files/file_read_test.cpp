@@ -104,7 +104,9 @@ TEST_F(OddPaths, EveryPathReaderOfTheFileSystemRefusesThem) {
     const int read = files->fGetResourceContent(&resource);
     EXPECT_TRUE(read == RES_MISSING || read == RES_STOP) << read;
     EXPECT_EQ(resource.value, nullptr);
-    if (std::string(name) != "huge.bin") EXPECT_EQ(files->fResourceFopen(&resource), RES_MISSING);
+    if (std::string(name) != "huge.bin") {
+      EXPECT_EQ(files->fResourceFopen(&resource), RES_MISSING);
+    }
     EXPECT_EQ(resource.value, nullptr);
 
     const std::string path = at(name);
