@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""The real program on a virtual X server, driven by real input events (xdotool): from an empty home
+"""The real program on a virtual X server, driven by real input events (xdotool; the pointer's moves
+through the same XTest extension on the driver's own connection): from an empty home
 through the title, a new player (typed fast on a Russian keyboard layout), the start comics, the packs,
 the first level with its tutorial won, the end panel, the level buttons, trophies, options, help, player
 selection and the quit; then a restart that loads the same player and goes straight to the packs. Every
@@ -100,9 +101,9 @@ class XConnection:
             raise WalkError("no connection to the X server %s" % name)
         self.root = self.x.XDefaultRootWindow(self.display)
 
-    def grab(self, size):
-        """The screen as an RGB array."""
-        image = self.x.XGetImage(self.display, self.root, 0, 0, size[0], size[1], (1 << 64) - 1, self.Z_PIXMAP)
+    def grab(self, box):
+        """A box (x, y, width, height) of the screen, inside it, as an RGB array."""
+        image = self.x.XGetImage(self.display, self.root, *box, (1 << 64) - 1, self.Z_PIXMAP)
         if not image:
             raise WalkError("the X server gave no picture of the screen")
         try:
@@ -130,7 +131,7 @@ def rgb(raw, width, bits_per_pixel, byte_order, masks):
     step = bits_per_pixel // 8
     pixels = raw[:, :width * step].reshape(raw.shape[0], width, step)
     if step == 4 and byte_order == 0 and tuple(masks) == (0xFF0000, 0xFF00, 0xFF):
-        return pixels[:, :, 2::-1].copy()  # the usual case: B, G, R, unused in memory
+        return pixels[:, :, 2::-1]  # the usual case: B, G, R, unused in memory
     value = np.zeros(pixels.shape[:2], np.uint32)
     order = range(step) if byte_order == 0 else range(step - 1, -1, -1)  # 0: least significant first
     for shift, k in enumerate(order):
@@ -185,8 +186,13 @@ class Display:
             print("  slow: %s %.1f s" % (" ".join(args), time.monotonic() - started), flush=True)
         return out
 
-    def grab(self):
-        return self.x.grab(self.size)
+    def grab(self, box=None):
+        """The screen, or a box of it cut to the screen."""
+        if box is None:
+            return self.x.grab((0, 0) + self.size)
+        x, y, w, h = box
+        left, top = max(0, x), max(0, y)
+        return self.x.grab((left, top, min(self.size[0], x + w) - left, min(self.size[1], y + h) - top))
 
     def close(self):
         if hasattr(self, "x"):
@@ -268,8 +274,16 @@ class Game:
         self.step = -self.step
         x, y = self.pointer
         self.move_screen(x + 6 * self.step, y)
-        return self.poll(lambda: (lambda p: p if self.pointer_drawn(p) else None)(self.shot()),
-                         "the game's pointer to follow the mouse (%s)" % what)
+        # Only the pointer's surroundings are read until it is there: the whole screen costs far more.
+        self.poll(self.pointer_shown, "the game's pointer to follow the mouse (%s)" % what)
+        return self.shot()
+
+    def pointer_shown(self):
+        """Whether the game draws its pointer where the mouse is, read from a small box around it."""
+        x, y = self.pointer
+        side = int(round(self.cursor.size * self.scale)) + 8
+        left, top = max(0, x - 4), max(0, y - 4)
+        return self.cursor.at(self.display.grab((x - 4, y - 4, side, side)), (x - left, y - top), self.scale)
 
     def pointer_drawn(self, picture):
         return self.cursor.at(picture, self.pointer_in_window(), self.scale)
