@@ -27,7 +27,6 @@ import resource
 import select
 import shutil
 import signal
-import struct
 import subprocess
 import sys
 import tempfile
@@ -80,6 +79,8 @@ class XConnection:
     and pointer motion sent through the XTest extension, as xdotool sends it."""
 
     Z_PIXMAP = 2
+    ALL_PLANES = ctypes.c_ulong(-1).value
+    ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
 
     def __init__(self, name):
         self.x = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
@@ -96,6 +97,11 @@ class XConnection:
         self.x.XCloseDisplay.argtypes = [ctypes.c_void_p]
         self.xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
                                                    ctypes.c_ulong]
+        # Xlib's own handler ends the process on an X error; with this one the failed call returns
+        # nothing and the walk says what failed.
+        self.on_error = self.ERROR_HANDLER(lambda _display, _event: 0)
+        self.x.XSetErrorHandler.argtypes = [self.ERROR_HANDLER]
+        self.x.XSetErrorHandler(self.on_error)
         self.display = self.x.XOpenDisplay(name.encode())
         if not self.display:
             raise WalkError("no connection to the X server %s" % name)
@@ -103,7 +109,7 @@ class XConnection:
 
     def grab(self, box):
         """A box (x, y, width, height) of the screen, inside it, as an RGB array."""
-        image = self.x.XGetImage(self.display, self.root, *box, (1 << 64) - 1, self.Z_PIXMAP)
+        image = self.x.XGetImage(self.display, self.root, *box, self.ALL_PLANES, self.Z_PIXMAP)
         if not image:
             raise WalkError("the X server gave no picture of the screen")
         try:
