@@ -179,8 +179,8 @@ def jobs(res_dir, stage):
     add("Message_back.png", lambda: panel(440, 320, seed=4))
     add("ChangePlayerScreenTitle_back.png", lambda: panel(520, 600, seed=5))
     add("ChangePlayerScreenTitle_select.png", lambda: select_bar(461, 50))
-    # Also the name box's typing field: a wider picture loses typed letters there.
-    add("PackName_button.png", lambda: plate(250, 46, "ink"))
+    # Also the name box's typing field, so no wider than the message box's paper.
+    add("PackName_button.png", lambda: plate(300, 46, "ink"))
     add("OptionsPanel_back.png", lambda: panel(520, 600, seed=6))
     # The credits page's OK button sits on the bottom-left corner.
     add("Credits_back.png", lambda: panel(900, 660, seed=7, frame=18, bare_corners=("bottom_left",)))

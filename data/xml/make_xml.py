@@ -19,9 +19,10 @@ TILE_SETS = ["tileset_jade", "tileset_honey", "tileset_cinnabar", "tileset_ebony
 
 # Text colours (AARRGGBB). The letters are white, so these tint them. Panels are light paper, the HUD
 # and the loading picture dark: "title" also tints the outlined bold letters over dark pictures, so it is
-# a cinnabar that reads on both; "money" a deep gold for the same reason.
+# a cinnabar that reads on both; "money" a deep gold for the same reason. "player_name" is typed on the
+# name box's dark field and drawn on paper: a light cinnabar.
 COLORS = dict(
-    title="FFC4461C", text="FF3A2616", player_name="FF9A2A14", players_list="FF3A2616", money="FFA86A0C",
+    title="FFC4461C", text="FF3A2616", player_name="FFD0502A", players_list="FF3A2616", money="FFA86A0C",
     buttons="FF2B1C15", score="FFFFF0C8", help="FF2B1C15", w_title="FF6B1E12", w_shadow="22000000",
     game_points="FFFFE9A0", end_level_task="FF3A2616", start_comix_text="FF2B1C15")
 

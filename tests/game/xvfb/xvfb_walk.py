@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""The real program on a virtual X server, driven by real input events (xdotool): from an empty home
+"""The real program on a virtual X server, driven by real input events (xdotool; the pointer's moves
+through the same XTest extension on the driver's own connection): from an empty home
 through the title, a new player (typed fast on a Russian keyboard layout), the start comics, the packs,
 the first level with its tutorial won, the end panel, the level buttons, trophies, options, help, player
 selection and the quit; then a restart that loads the same player and goes straight to the packs. Every
@@ -17,6 +18,8 @@ Usage: xvfb_walk.py GAME_DIR OUT_DIR LEVELS_PY_DIR
   LEVELS_PY_DIR  data/xml of the sources, whose levels.py knows which tiles are free
 Exit 77 (skipped) when GAME_DIR has no data set.
 """
+import ctypes
+import ctypes.util
 import glob
 import os
 import re
@@ -24,7 +27,6 @@ import resource
 import select
 import shutil
 import signal
-import struct
 import subprocess
 import sys
 import tempfile
@@ -62,20 +64,81 @@ class WalkError(Exception):
     pass
 
 
-def parse_xwd(data):
-    """An X window dump (ZPixmap, 24 or 32 bits a pixel) as an RGB array."""
-    (header_size, _version, pixmap_format, _depth, width, height, _xoffset, byte_order, _unit, _bit_order,
-     _pad, bits_per_pixel, bytes_per_line, _visual, red, green, blue, _bits_rgb, _entries,
-     ncolors) = struct.unpack(">20I", data[:80])
-    if pixmap_format != 2 or bits_per_pixel not in (24, 32):
-        raise WalkError("window dump: unexpected pixel format %d / %d bits" % (pixmap_format, bits_per_pixel))
-    start = header_size + 12 * ncolors
-    raw = np.frombuffer(data, np.uint8, height * bytes_per_line, start).reshape(height, bytes_per_line)
+class XImage(ctypes.Structure):
+    """The head of Xlib's XImage, up to the colour masks."""
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
+                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int),
+                ("red_mask", ctypes.c_ulong), ("green_mask", ctypes.c_ulong), ("blue_mask", ctypes.c_ulong)]
+
+
+class XConnection:
+    """The driver's own connection to the X server: screen pictures read in place (a dump tool in a
+    child process costs a fork and a copy through a pipe of every picture, most of the walk's time)
+    and pointer motion sent through the XTest extension, as xdotool sends it."""
+
+    Z_PIXMAP = 2
+    ALL_PLANES = ctypes.c_ulong(-1).value
+    ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+
+    def __init__(self, name):
+        self.x = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+        self.xtst = ctypes.CDLL(ctypes.util.find_library("Xtst") or "libXtst.so.6")
+        self.x.XOpenDisplay.restype = ctypes.c_void_p
+        self.x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x.XDefaultRootWindow.restype = ctypes.c_ulong
+        self.x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self.x.XGetImage.restype = ctypes.POINTER(XImage)
+        self.x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                     ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        self.x.XDestroyImage.argtypes = [ctypes.POINTER(XImage)]
+        self.x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        self.x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
+                                                   ctypes.c_ulong]
+        # Xlib's own handler ends the process on an X error; with this one the failed call returns
+        # nothing and the walk says what failed.
+        self.on_error = self.ERROR_HANDLER(lambda _display, _event: 0)
+        self.x.XSetErrorHandler.argtypes = [self.ERROR_HANDLER]
+        self.x.XSetErrorHandler(self.on_error)
+        self.display = self.x.XOpenDisplay(name.encode())
+        if not self.display:
+            raise WalkError("no connection to the X server %s" % name)
+        self.root = self.x.XDefaultRootWindow(self.display)
+
+    def grab(self, box):
+        """A box (x, y, width, height) of the screen, inside it, as an RGB array."""
+        image = self.x.XGetImage(self.display, self.root, *box, self.ALL_PLANES, self.Z_PIXMAP)
+        if not image:
+            raise WalkError("the X server gave no picture of the screen")
+        try:
+            i = image.contents
+            raw = np.frombuffer(ctypes.string_at(i.data, i.height * i.bytes_per_line), np.uint8)
+            return rgb(raw.reshape(i.height, i.bytes_per_line), i.width, i.bits_per_pixel, i.byte_order,
+                       (i.red_mask, i.green_mask, i.blue_mask))
+        finally:
+            self.x.XDestroyImage(image)
+
+    def move(self, x, y):
+        """The pointer to a point of the screen; returns once the server has taken the motion, so that
+        input sent after it by other clients comes after it."""
+        self.xtst.XTestFakeMotionEvent(self.display, -1, x, y, 0)
+        self.x.XSync(self.display, 0)
+
+    def close(self):
+        self.x.XCloseDisplay(self.display)
+
+
+def rgb(raw, width, bits_per_pixel, byte_order, masks):
+    """Rows of a ZPixmap (24 or 32 bits a pixel) as an RGB array."""
+    if bits_per_pixel not in (24, 32):
+        raise WalkError("screen picture: unexpected %d bits a pixel" % bits_per_pixel)
     step = bits_per_pixel // 8
-    pixels = raw[:, :width * step].reshape(height, width, step)
-    if step == 4 and byte_order == 0 and (red, green, blue) == (0xFF0000, 0xFF00, 0xFF):
+    pixels = raw[:, :width * step].reshape(raw.shape[0], width, step)
+    if step == 4 and byte_order == 0 and tuple(masks) == (0xFF0000, 0xFF00, 0xFF):
         return pixels[:, :, 2::-1]  # the usual case: B, G, R, unused in memory
-    value = np.zeros((height, width), np.uint32)
+    value = np.zeros(pixels.shape[:2], np.uint32)
     order = range(step) if byte_order == 0 else range(step - 1, -1, -1)  # 0: least significant first
     for shift, k in enumerate(order):
         value |= pixels[:, :, k].astype(np.uint32) << (8 * shift)
@@ -83,7 +146,7 @@ def parse_xwd(data):
     def channel(mask):
         low = (mask & -mask).bit_length() - 1
         return ((value & mask) >> low).astype(np.uint8)
-    return np.dstack([channel(red), channel(green), channel(blue)])
+    return np.dstack([channel(m) for m in masks])
 
 
 def changed_share(a, b, level=40):
@@ -119,6 +182,8 @@ class Display:
         self.env.pop("WAYLAND_DISPLAY", None)
         # A keyboard whose letters are not the Latin ones: the player's name is typed on it.
         self.run("setxkbmap", LAYOUT)
+        self.size = size
+        self.x = XConnection(self.name)
 
     def run(self, *args):
         started = time.monotonic()
@@ -127,10 +192,17 @@ class Display:
             print("  slow: %s %.1f s" % (" ".join(args), time.monotonic() - started), flush=True)
         return out
 
-    def grab(self):
-        return parse_xwd(self.run("xwd", "-root", "-silent"))
+    def grab(self, box=None):
+        """The screen, or a box of it cut to the screen."""
+        if box is None:
+            return self.x.grab((0, 0) + self.size)
+        x, y, w, h = box
+        left, top = max(0, x), max(0, y)
+        return self.x.grab((left, top, min(self.size[0], x + w) - left, min(self.size[1], y + h) - top))
 
     def close(self):
+        if hasattr(self, "x"):
+            self.x.close()
         self.proc.terminate()
         self.proc.wait(10)
 
@@ -208,24 +280,37 @@ class Game:
         self.step = -self.step
         x, y = self.pointer
         self.move_screen(x + 6 * self.step, y)
-        return self.poll(lambda: (lambda p: p if self.pointer_drawn(p) else None)(self.shot()),
-                         "the game's pointer to follow the mouse (%s)" % what)
+        # Only the pointer's surroundings are read until it is there: the whole screen costs far more.
+        self.poll(self.pointer_shown, "the game's pointer to follow the mouse (%s)" % what)
+        return self.shot()
+
+    def pointer_shown(self):
+        """Whether the game draws its pointer where the mouse is, read from a small box around it."""
+        x, y = self.pointer
+        side = int(round(self.cursor.size * self.scale)) + 8
+        left, top = max(0, x - 4), max(0, y - 4)
+        return self.cursor.at(self.display.grab((x - 4, y - 4, side, side)), (x - left, y - top), self.scale)
 
     def pointer_drawn(self, picture):
         return self.cursor.at(picture, self.pointer_in_window(), self.scale)
 
-    def settled(self, what, quiet=0.012, hold=2, interval=0.1, level=40):
+    def settled(self, what, quiet=0.012, hold=2, spacing=0.25, level=40):
         """Waits until the window's picture stops changing (particles and the pointer aside) from one
-        fresh picture to the next and returns the last. A slow fade of a dark picture changes little
-        between two looks: such screens ask for a lower `level`."""
-        state = {"last": self.fresh(what), "calm": 0, "share": 1.0}
+        fresh picture to the next and returns the last. Looks lie at least `spacing` seconds apart, so a
+        slow change shows between two of them however quickly the screen is read. A slow fade of a dark
+        picture changes little between two looks: such screens ask for a lower `level`."""
+        first = self.fresh(what)
+        state = {"last": first, "bare": self.without_pointer(first), "at": time.monotonic(), "calm": 0,
+                 "share": 1.0}
 
         def calm():
-            time.sleep(interval)
+            time.sleep(max(0.0, state["at"] + spacing - time.monotonic()))
+            state["at"] = time.monotonic()
             now = self.fresh(what)
-            share = changed_share(self.without_pointer(now), self.without_pointer(state["last"]), level)
+            bare = self.without_pointer(now)
+            share = changed_share(bare, state["bare"], level)
             state["calm"] = state["calm"] + 1 if share < quiet else 0
-            state["last"], state["share"] = now, share
+            state.update(last=now, bare=bare, share=share)
             if DEBUG:
                 print("  %s: %.4f" % (what, share), flush=True)
             return state["calm"] >= hold
@@ -271,7 +356,7 @@ class Game:
 
     def move_screen(self, sx, sy):
         self.pointer = (sx, sy)
-        self.display.run("xdotool", "mousemove", str(sx), str(sy))
+        self.display.x.move(sx, sy)
 
     def move(self, x, y):
         self.move_screen(*self.at(x, y))
@@ -359,7 +444,7 @@ class Pictures:
             raise WalkError("picture %s shows the same as the one before" % name)
         self.count += 1
         path = os.path.join(self.folder, "%02d-%s.png" % (self.count, name))
-        Image.fromarray(picture).save(path)
+        Image.fromarray(picture).save(path, compress_level=1)  # quick: the pictures are only looked at
         self.last = picture
         self.names.append(os.path.basename(path))
         print("%5.1f s  %s" % (time.monotonic() - self.started, os.path.basename(path)), flush=True)
@@ -697,7 +782,7 @@ def walk(args):
     if not os.path.isfile(os.path.join(resources, "XML/levels/pk1lv1.xml")):
         print("skipped: %s has no data set (the sanitizer build makes none)" % game_dir)
         return SKIPPED
-    for tool in ("Xvfb", "xdotool", "xwd", "setxkbmap"):
+    for tool in ("Xvfb", "xdotool", "setxkbmap"):
         if not shutil.which(tool):
             raise WalkError("%s is missing: scripts/setup.sh installs it" % tool)
     pictures = Pictures(out_dir)
