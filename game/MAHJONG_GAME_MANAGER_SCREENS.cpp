@@ -56,6 +56,7 @@ void MAHJONG_GAME_MANAGER::SwitchTonewGameState() {
         shown_xp = fWholeInt(profile->XP);
       }
       if (bold_font) bold_font->fSetColor(config->color_help);
+      GiveBackMenuPictures();
       if (board && BoardHintInterval() > 0) {
         if (!hint_frame) hint_frame = new QC_SPRITE(qcGAME->fResGetImage("board.png"));
         hint_frame->fSetSize(static_cast<float>(6 * _chip_offset_x + _layout_chip_width),
@@ -141,8 +142,11 @@ void MAHJONG_GAME_MANAGER::EnterLevelButtons(int32_t from, QS_POINT size) {
   }
   setActive(1, true);
 
+  // The room before is given back after the new one is taken, so that the same room is not read again.
+  auto* room = new QC_SPRITE(qcGAME->fResGetImage(RoomPicture(pack)));
+  if (room_background) qcGAME->fResFreeImage(room_background->fGetTexture());
   delete room_background;
-  room_background = new QC_SPRITE(qcGAME->fResGetImage(RoomPicture(pack)));
+  room_background = room;
   room_background->fSetPos(static_cast<float>(size.x / 2), static_cast<float>(size.y / 2), 0);
   if (career_button) career_button->fActivate();
 

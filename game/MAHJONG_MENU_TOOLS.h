@@ -5,6 +5,7 @@
 
 namespace QEL {
 class QC_FONT;
+class QC_SPRITE;
 }
 namespace pugi {
 class xml_document;
@@ -17,6 +18,11 @@ void Play(const char* name);
 
 // Draws `text` as it stands (never as a format) at the truncated position; nothing without a font.
 void DrawText(QEL::QC_FONT* font, float x, float y, const std::wstring& text);
+
+// A screen's picture given back while no screen shows it: the sprite keeps its place and size and
+// holds the renderer's default texture until TakeBackPicture reads `picture` again.
+void GiveBackPicture(QEL::QC_SPRITE* sprite);
+void TakeBackPicture(QEL::QC_SPRITE* sprite, const char* picture);
 
 // Reads the profile file into `doc`; false (and `doc` empty) when it is missing or does not parse.
 bool ReadProfile(const std::string& path, pugi::xml_document* doc);
