@@ -56,7 +56,6 @@ void MAHJONG_GAME_MANAGER::SwitchTonewGameState() {
         shown_xp = fWholeInt(profile->XP);
       }
       if (bold_font) bold_font->fSetColor(config->color_help);
-      GiveBackMenuPictures();
       if (board && BoardHintInterval() > 0) {
         if (!hint_frame) hint_frame = new QC_SPRITE(qcGAME->fResGetImage("board.png"));
         hint_frame->fSetSize(static_cast<float>(6 * _chip_offset_x + _layout_chip_width),
@@ -92,6 +91,7 @@ void MAHJONG_GAME_MANAGER::SwitchTonewGameState() {
       break;
     }
     case GAME_STATE_START_LEVEL:
+      GiveBackMenuPictures();
       if (star_sprite) star_sprite->fSetFrame(2, 1, 1);
       start_panel_shown = false;
       hud_slide.Start(static_cast<float>(config->panel_offscreen_y), 0, _fade_in_out_time);
