@@ -481,6 +481,36 @@ void clickButton(GameHarness& game, const QC_AUTOBUTTON5* button) {
   game.click(static_cast<int>(at.x), static_cast<int>(at.y));
 }
 
+// Milliseconds to copy a whole frame from an offscreen target onto the window, finished, median of 50.
+double compositeMs() {
+  GLint viewport[4] = {}, drawn = 0, read = 0, bound = 0;
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+  const GLint w = viewport[2], h = viewport[3];
+  GLuint texture = 0, target = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glGenFramebuffers(1, &target);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
+  glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawn));
+  std::vector<double> times;
+  for (int n = 0; n < 50; ++n) {
+    const CLOCK::time_point start = CLOCK::now();
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glFinish();
+    times.push_back(msBetween(start, CLOCK::now()));
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(read));
+  glDeleteFramebuffers(1, &target);
+  glDeleteTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+  return percentile(times, 0.5);
+}
+
 int runBoard() {
   GameHarness game(openGlOptions());
   noSplashTime(game);
@@ -604,6 +634,28 @@ int runBoard() {
   figure("memory.file_bytes", statusBytes("RssFile"));
   figure("memory.heap_bytes", static_cast<double>(mallinfo2().uordblks + mallinfo2().hblkhd));
   figure("memory.texture_peak_bytes", g_device->texturePeak);
+
+  // Whether redrawing only what changed would pay on this renderer (measured after the memory, which
+  // its target would add to): frames of the end-level screen whole, the same frames clipped to one
+  // 96 x 96 square (a glow, the multiplier ring), and the copy of a whole frame kept in an offscreen
+  // target onto the window. Process CPU per frame counts the renderer's threads.
+  drawEveryFrame(true);
+  const auto cpuPerFrame = [&](const std::string& name, FRAMES& frames) {
+    const double cpu = seconds(CLOCK_PROCESS_CPUTIME_ID);
+    for (int i = 0; i < 100; ++i) timedPass(game, frames);
+    figure(name + ".process_cpu_ms", (seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu) * 10);
+    reportFrames(name, frames);
+  };
+  FRAMES whole, clipped;
+  cpuPerFrame("whole", whole);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(480, 336, 96, 96);
+  cpuPerFrame("clipped", clipped);
+  glDisable(GL_SCISSOR_TEST);
+  const double cpu = seconds(CLOCK_PROCESS_CPUTIME_ID);
+  figure("composite.ms", compositeMs());
+  figure("composite.process_cpu_ms", (seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu) * 1000 / 50);
+  drawEveryFrame(false);
   return 0;
 }
 
@@ -978,6 +1030,18 @@ int runAll(const std::string& self) {
                   format("%.2f / %.2f ms", get(board, "flight.driver.mean"), get(board, "flight.driver.p95")) +
                       format(", %.0f draws", get(board, "flight.draws")),
                   "-", "-"});
+  rows.push_back({"end-level screen, whole frame: driver mean / process CPU per frame",
+                  format("%.2f / %.2f ms", get(board, "whole.driver.mean"), get(board, "whole.process_cpu_ms")), "-",
+                  "-"});
+  rows.push_back({"  the same frames clipped to a 96 x 96 square: driver mean / process CPU per frame",
+                  format("%.2f / %.2f ms", get(board, "clipped.driver.mean"), get(board, "clipped.process_cpu_ms")),
+                  "-", "-"});
+  rows.push_back({"  a whole frame copied from an offscreen target onto the window: wall / process CPU",
+                  format("%.2f / %.2f ms", get(board, "composite.ms"), get(board, "composite.process_cpu_ms")), "-",
+                  "-"});
+  const double partCpu = get(board, "clipped.process_cpu_ms") + get(board, "composite.process_cpu_ms");
+  rows.push_back({"  so one small rectangle redrawn and the kept frame shown: process CPU, share of a whole frame",
+                  format("%.2f ms, %.0f %%", partCpu, 100 * partCpu / get(board, "whole.process_cpu_ms")), "-", "-"});
   const double dealMedian = get(deal, "deal.median_ms");
   rows.push_back(
       {format("deal of the largest layout (%.0f tiles), median / p99 / worst of 1000", get(deal, "deal.tiles")),

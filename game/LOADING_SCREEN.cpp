@@ -70,6 +70,11 @@ void LOADING_SCREEN::sInitSplashes(const pugi::xml_node& list) {
 }
 
 void LOADING_SCREEN::sInitBackdrop() {
+  // The splashes have had their time: their pictures go before the background's is read.
+  for (QC_SPRITE* splash : splashes) {
+    qcRENDER->fTextureRelease(splash->fGetTexture());
+    splash->fSetTexture(qcRENDER->fGetDefaultTexture());
+  }
   background = new QC_SPRITE(qcGAME->fResGetImage(m_backgroundName.c_str()));
   centre(background);
   sInitFont(m_fontKey.c_str(), m_texts);

@@ -167,6 +167,9 @@ class MAHJONG_GAME_MANAGER {
   void Initialize(int32_t& stage);
   void LoadMenus();
   void UnloadMenus();
+  // The menus' pictures no screen of a level shows (the title's and the menus' backdrops, the level
+  // thumbnails), given back while a level is played; LoadMenus reads them again.
+  void GiveBackMenuPictures();
   void LoadFadeQuads();
   void SetUpEffects();
 

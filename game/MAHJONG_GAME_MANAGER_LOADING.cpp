@@ -4,9 +4,12 @@
 
 #include "framework/PRIMITIVES/QSPRITE.h"
 #include "framework/SERVICE/QGAME.h"
+#include "framework/SERVICE/QRESOURCES.h"
 #include "game/MAHJONG_CONSTS.h"
 #include "game/MAHJONG_GAME_MANAGER.h"
+#include "game/MAHJONG_MENU_TOOLS.h"
 #include "game/MAHJONG_NUMBERS.h"
+#include "game/PLAYER_PROFILE.h"
 
 using namespace QEL;
 
@@ -123,6 +126,16 @@ void MAHJONG_GAME_MANAGER::LoadMenus() {
 }
 
 void MAHJONG_GAME_MANAGER::UnloadMenus() {}
+
+void MAHJONG_GAME_MANAGER::GiveBackMenuPictures() {
+  menus::GiveBackPicture(title_background);
+  menus::GiveBackPicture(menu_background);
+  for (int n = 0; n < PLAYER_PROFILE::LEVELS_PER_PACK; ++n) {
+    menus::GiveBackPicture(level_thumbs[n]);  // the thumbnail holds level_pictures[n]
+    level_pictures[n] = nullptr;
+  }
+  if (qcRESOUCES) qcRESOUCES->fClear();
+}
 
 void MAHJONG_GAME_MANAGER::LoadFadeQuads() {
   const pugi::xml_node effects = sEffects();

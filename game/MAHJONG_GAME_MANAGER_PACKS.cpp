@@ -107,6 +107,7 @@ MAHJONG_GAME_MANAGER::PACK_BTN::~PACK_BTN() {
 void MAHJONG_GAME_MANAGER::LoadPacks() {
   const QS_POINT size = ScreenSize();
   sMake(menu_background, "screen_back.jpg")->fSetPos(static_cast<float>(size.x / 2), static_cast<float>(size.y / 2 + 1), 0);
+  menus::TakeBackPicture(menu_background, "screen_back.jpg");
   sMake(pack_lock, "Lock.png");
   sMake(pack_lock_flash, "Lock_flash.png");
   sMake(pack_button_flash, "pcbtn_flash.png");
@@ -360,7 +361,7 @@ void MAHJONG_GAME_MANAGER::UpdatePack(int32_t pack_number) {
     return;
   }
   if (first->fGetPos().x == 1590) {
-    if (menu_background) menu_background->fTexInit(qcGAME->fResGetImage("screen_back.jpg"));
+    menus::TakeBackPicture(menu_background, "screen_back.jpg");
     if (screen_mask) screen_fade.Start(screen_mask, _fade_in_out_time, false);
     SwitchTonewGameState();
     return;

@@ -91,6 +91,7 @@ void MAHJONG_GAME_MANAGER::SwitchTonewGameState() {
       break;
     }
     case GAME_STATE_START_LEVEL:
+      GiveBackMenuPictures();
       if (star_sprite) star_sprite->fSetFrame(2, 1, 1);
       start_panel_shown = false;
       hud_slide.Start(static_cast<float>(config->panel_offscreen_y), 0, _fade_in_out_time);
@@ -141,8 +142,11 @@ void MAHJONG_GAME_MANAGER::EnterLevelButtons(int32_t from, QS_POINT size) {
   }
   setActive(1, true);
 
+  // The room before is given back after the new one is taken, so that the same room is not read again.
+  auto* room = new QC_SPRITE(qcGAME->fResGetImage(RoomPicture(pack)));
+  if (room_background) qcGAME->fResFreeImage(room_background->fGetTexture());
   delete room_background;
-  room_background = new QC_SPRITE(qcGAME->fResGetImage(RoomPicture(pack)));
+  room_background = room;
   room_background->fSetPos(static_cast<float>(size.x / 2), static_cast<float>(size.y / 2), 0);
   if (career_button) career_button->fActivate();
 

@@ -87,7 +87,10 @@ bool MAHJONG_GAME_MANAGER::SELECT_PLAYER_MSG_BOX::Render(QC_FONT* font, const st
 // ---------------------------------------------------------------- the title screen
 
 void MAHJONG_GAME_MANAGER::LoadTitleScreen() {
-  if (title_background) return;
+  if (title_background) {
+    menus::TakeBackPicture(title_background, "title_screen.jpg");
+    return;
+  }
   const QS_POINT size = ScreenSize();
   title_background = new QC_SPRITE(qcGAME->fResGetImage("title_screen.jpg"));
   title_background->fSetSize(static_cast<float>(size.x), static_cast<float>(size.y));

@@ -5,6 +5,7 @@
 
 namespace QEL {
 class QC_FONT;
+class QC_SPRITE;
 }
 namespace pugi {
 class xml_document;
@@ -28,6 +29,11 @@ void MoveBy(ITEM* item, float dx, float dy) {
   else
     item->fSetPos(at.x + dx, at.y + dy);
 }
+
+// A screen's picture given back while no screen shows it: the sprite keeps its place and size and
+// holds the renderer's default texture until TakeBackPicture reads `picture` again.
+void GiveBackPicture(QEL::QC_SPRITE* sprite);
+void TakeBackPicture(QEL::QC_SPRITE* sprite, const char* picture);
 
 // Reads the profile file into `doc`; false (and `doc` empty) when it is missing or does not parse.
 bool ReadProfile(const std::string& path, pugi::xml_document* doc);

@@ -45,6 +45,7 @@ TEST_F(ResourceKindsTest, AnImageLoadsOnceAndIsFreedBySweepAfterTheLastGiveBack)
   EXPECT_EQ(r->fGetSubsCount(), 2);
   EXPECT_EQ(r->kind, RES_KIND_TEXTURE);
   EXPECT_TRUE(r->fReady());
+  EXPECT_EQ(r->size, 0u) << "the file's bytes go once the texture is made; only the device holds the pixels";
 
   EXPECT_TRUE(loader->fUnscribeImage(first));
   EXPECT_TRUE(loader->fUnscribeImage(first));

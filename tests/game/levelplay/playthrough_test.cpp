@@ -4,9 +4,13 @@
 
 #include <algorithm>
 
+#include "framework/PRIMITIVES/QSPRITE.h"
+#include "framework/SERVICE/QGAME.h"
+#include "framework/SERVICE/QRESOURCES.h"
 #include "game/MAHJONG_GAME_MANAGER.h"
 #include "game/PLAYER_PROFILE.h"
 #include "game/levelplay/levelplay_fixture.h"
+#include "platform/QRENDER.h"
 
 using game_test::GameHarness;
 using namespace levelplay_test;
@@ -157,6 +161,47 @@ TEST_F(PLAYTHROUGH, AfterTheLastLevelOfAPackOkLeadsToThePacksThroughTheDarkScree
   EXPECT_TRUE(m->screen_fade.active);
   EXPECT_FALSE(m->screen_fade.fade_in);
   EXPECT_EQ(m->board, nullptr);
+}
+
+// The menus' backdrops are given back while a level is played and read again on the way back to the
+// menus, each at its own size.
+TEST_F(PLAYTHROUGH, TheMenuBackdropsAreGivenBackDuringTheLevelAndReadAgainAfterIt) {
+  game.write("title_screen.jpg", GameHarness::png(8, 6));
+  game.write("screen_back.jpg", GameHarness::png(10, 4));
+  start(levelFile(fourInARow()));
+  MAHJONG_GAME_MANAGER* m = game.manager();
+  struct BACKDROP {
+    const char* picture;
+    QEL::QC_SPRITE* sprite;
+    int width;
+  };
+  const BACKDROP backdrops[] = {{"title_screen.jpg", m->title_background, 8}, {"screen_back.jpg", m->menu_background, 10}};
+  const auto expectHeld = [&](bool held) {
+    for (const BACKDROP& b : backdrops) {
+      SCOPED_TRACE(b.picture);
+      const QEL::QS_RESOURCE* record = QEL::qcRESOUCES->fGetResource(b.picture);
+      ASSERT_NE(record, nullptr);
+      EXPECT_EQ(record->ready, held) << "the picture's texture is alive only while a menu can show it";
+      QEL::QS_TEXTURE* texture = b.sprite->fGetTexture();
+      EXPECT_EQ(texture == QEL::qcRENDER->fGetDefaultTexture(), !held);
+      if (held) EXPECT_EQ(texture->fGetWidth(), b.width);
+    }
+  };
+  ASSERT_NO_FATAL_FAILURE(expectHeld(true));
+  ASSERT_TRUE(player.toLevelButtons());
+  ASSERT_TRUE(player.openLevel(1));
+  ASSERT_TRUE(player.startPlay());
+  ASSERT_NO_FATAL_FAILURE(expectHeld(false));
+
+  player.clickAt(126, 211);
+  player.clickAt(270, 211);
+  ASSERT_TRUE(player.state(GAME_STATE_END_LEVEL));
+  ASSERT_TRUE(game.runUntil([&] { return !m->panel_slide.isActive(); }, 300));
+  game.pressKey(QVK_RETURN);
+  ASSERT_TRUE(player.state(GAME_STATE_LEVEL_BUTTONS));
+  EXPECT_EQ(m->title_background, backdrops[0].sprite) << "the sprites stay; only their pictures went";
+  ASSERT_NO_FATAL_FAILURE(expectHeld(true));
+  game.step(5);  // the menus draw their pictures again
 }
 
 TEST_F(PLAYTHROUGH, TheGoalLinesFollowTheirTextsAndEqualTextsShowOnce) {

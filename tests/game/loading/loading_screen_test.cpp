@@ -156,7 +156,7 @@ TEST_F(LoadingScreen, WithoutAStringsTableOrFontKeyItDrawsNoPercentage) {
   }
 }
 
-TEST_F(LoadingScreen, TheBackgroundAndFontWaitForTheLastSplashAndGoAwayWithTheScreen) {
+TEST_F(LoadingScreen, TheBackgroundAndFontWaitForTheLastSplashWhosePicturesThenGoAndLeaveWithTheScreen) {
   prepare(TWO_SPLASHES);
   const int before = [&] {
     game.step(1);
@@ -174,7 +174,7 @@ TEST_F(LoadingScreen, TheBackgroundAndFontWaitForTheLastSplashAndGoAwayWithTheSc
   ASSERT_TRUE(screen->fIsDone());
   ASSERT_NE(screen->background, nullptr);
   EXPECT_NE(screen->font, nullptr);
-  EXPECT_EQ(game.device()->fLiveTextures(), before + 4) << "two splashes, the background and the font page";
+  EXPECT_EQ(game.device()->fLiveTextures(), before + 2) << "the background and the font page; the splashes are gone";
   screen.reset();
   EXPECT_EQ(game.device()->fLiveTextures(), before);
 }
