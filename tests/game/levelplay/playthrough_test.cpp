@@ -184,7 +184,9 @@ TEST_F(PLAYTHROUGH, TheMenuBackdropsAreGivenBackDuringTheLevelAndReadAgainAfterI
       EXPECT_EQ(record->ready, held) << "the picture's texture is alive only while a menu can show it";
       QEL::QS_TEXTURE* texture = b.sprite->fGetTexture();
       EXPECT_EQ(texture == QEL::qcRENDER->fGetDefaultTexture(), !held);
-      if (held) EXPECT_EQ(texture->fGetWidth(), b.width);
+      if (held) {
+        EXPECT_EQ(texture->fGetWidth(), b.width);
+      }
     }
   };
   ASSERT_NO_FATAL_FAILURE(expectHeld(true));
