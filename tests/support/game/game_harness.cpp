@@ -45,15 +45,21 @@ GameHarness* g_current = nullptr;
 
 // The game directory is fixed for the process when the file system is first made: one temporary folder,
 // entered before that and removed at exit. Without a display and with OpenAL's silent backend.
+std::unique_ptr<qel_test::TempDir> g_gameFolder;
+
 const fs::path& processGameDirectory() {
-  static std::unique_ptr<qel_test::TempDir> folder;
+  std::unique_ptr<qel_test::TempDir>& folder = g_gameFolder;
   if (!folder) {
     qel_test::keepGlLoaded();
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("QEL_HEADLESS", "1", 1);
     if (!std::getenv("ALSOFT_DRIVERS")) setenv("ALSOFT_DRIVERS", "null", 1);
     folder = std::make_unique<qel_test::TempDir>();
-    std::atexit([] { folder.reset(); });
+    // Only by the process that made it: a child that ends through exit() leaves its parent's folder.
+    static const pid_t owner = getpid();
+    std::atexit([] {
+      if (getpid() == owner) g_gameFolder.reset();
+    });
     if (chdir(folder->path().c_str()) != 0) ADD_FAILURE() << "cannot enter " << folder->path();
     QC_FILESYS::fGet();
   }
@@ -387,9 +393,13 @@ std::string GameHarness::readPlayerXml() const {
 }
 
 int GameHarness::inChildProcess(const std::function<void()>& body) {
+  // The child's temporary folders go into this one, removed once the child has ended, however it ended
+  // (_exit and a game's exit skip the child's own removals).
+  const qel_test::TempDir childTemp;
   std::fflush(nullptr);
   const pid_t child = fork();
   if (child == 0) {
+    setenv("TMPDIR", childTemp.path().c_str(), 1);
     body();
     std::fflush(nullptr);
     // _exit: the parent's state, copied into the child, must not be torn down twice.
