@@ -22,6 +22,8 @@ namespace {
 
 constexpr int MAX_SOURCES = 16;
 constexpr int32_t STREAM_CHUNK = 48000;
+// Refills in a row a decoder may fail before a stream whose queue ran dry ends.
+constexpr int MAX_FAILED_FILLS = 8;
 
 class SOUND_LOCK {
  public:
@@ -186,6 +188,7 @@ bool QC_SOUND::fPlay() {
     fGenBuffers();
     m_freeBuffers = {m_physical.bufferA, m_physical.bufferB};
     m_ended = false;
+    m_failedFills = 0;
     if (!fQueueFreeBuffers()) {
       fStop();
       return false;
@@ -314,7 +317,6 @@ void QC_SOUND::fStreamStep() {
   if (fCheckErrors(7)) return;
 
   // One refill per step at most.
-  bool failed = false;
   if (!m_ended && !m_freeBuffers.empty()) {
     ALuint buffer = m_freeBuffers.front();
     const long n = fStreamFill(buffer);
@@ -323,15 +325,16 @@ void QC_SOUND::fStreamStep() {
       if (fCheckErrors(8)) return;
       m_freeBuffers.erase(m_freeBuffers.begin());
     }
-    // A decoder error skips this refill; the buffer is tried again on the next step.
-    failed = n < 0;
+    // A decoder error skips this refill; the buffer is tried again on the next step. A queue that
+    // ran dry meanwhile (a busy machine) does not make one hole the end.
+    m_failedFills = n < 0 ? m_failedFills + 1 : 0;
   }
 
   ALint queued = 0;
   alGetSourcei(source, AL_BUFFERS_QUEUED, &queued);
   // The end of the stream (or a decoder that keeps failing) stops the sound once the source has
   // played everything it was given.
-  if (queued == 0 && (m_ended || failed)) fStop();
+  if (queued == 0 && (m_ended || m_failedFills >= MAX_FAILED_FILLS)) fStop();
 }
 
 void QC_SOUND::fPlayCheck() {

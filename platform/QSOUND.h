@@ -126,6 +126,9 @@ class QC_SOUND {
   // decoder has reached the end (the source then plays out what is queued and the sound stops).
   std::vector<ALuint> m_freeBuffers;
   bool m_ended = false;
+  // Refills in a row the decoder failed: one is a hole in the data, read on past; many, a stream
+  // that cannot go on.
+  int m_failedFills = 0;
 };
 
 class QC_SOUND_MIXER {
