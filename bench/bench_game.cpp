@@ -184,6 +184,13 @@ class TIMED_DEVICE final : public QC_RENDER_DEVICE {
   void fSetRenderTarget(QH_SURFACE surface) override {
     timed([&] { m_device->fSetRenderTarget(surface); });
   }
+  QS_POINT fGetBackBufferSize() override { return m_device->fGetBackBufferSize(); }
+  void fKeepFrame(bool on) override {
+    timed([&] { m_device->fKeepFrame(on); });
+  }
+  void fSetScissor(const QS_SCISSOR* area) override {
+    timed([&] { m_device->fSetScissor(area); });
+  }
   void fDrawBatch(QE_PRIMITIVE primitive, const QS_VERTEX3* vertices, int vertexCount, const uint16_t* indices,
                   int indexCount, int primitiveCount) override {
     ++draws;
@@ -274,6 +281,7 @@ void pacing(const GameHarness& game, bool on) {
 void drawEveryFrame(bool on) { qcRENDER->fSetSkipUnchanged(!on); }
 
 int shownFrames() { return qcRENDER->fGetFrameCache() ? qcRENDER->fGetFrameCache()->fShownFrames() : -1; }
+int partialFrames() { return qcRENDER->fGetFrameCache() ? qcRENDER->fGetFrameCache()->fPartialFrames() : -1; }
 
 // Per-frame times in milliseconds.
 struct FRAMES {
@@ -592,7 +600,7 @@ int runBoard() {
   game.add([&] { ++updates; }, [&] { ++frames; });
   game.step(60);
   updates = frames = 0;
-  const int shownBefore = shownFrames();
+  const int shownBefore = shownFrames(), partialBefore = partialFrames();
   const double process = seconds(CLOCK_PROCESS_CPUTIME_ID), thread = seconds(CLOCK_THREAD_CPUTIME_ID);
   const CLOCK::time_point idleStart = CLOCK::now();
   int idlePasses = 0;
@@ -607,6 +615,7 @@ int runBoard() {
   figure("idle.updates", updates / wall);
   figure("idle.frames", frames / wall);
   figure("idle.shown", (shownFrames() - shownBefore) / wall);
+  figure("idle.partial", (partialFrames() - partialBefore) / wall);
   pacing(game, false);
 
   // Pairs taken one after the other, each frame of their flights (trails and points) timed.
@@ -1070,6 +1079,8 @@ int runAll(const std::string& self) {
                   format("%.3f", idleProcess), "-", "-", "<= 0.100", verdict(has(board, "idle.process_cpu"), idleProcess <= 0.1)});
   rows.push_back({"idle on the board: frames shown per second (equal frames are dropped)",
                   format("%.1f", get(board, "idle.shown")), "-", "-"});
+  rows.push_back({"idle on the board: of them drawn again only where they changed",
+                  format("%.1f", get(board, "idle.partial")), "-", "-"});
 
   rows.push_back(
       {"the program on its title screen (particles): main thread / process CPU s per wall s",
