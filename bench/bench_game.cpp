@@ -36,6 +36,7 @@
 
 #include "framework/SERVICE/QGAME.h"
 #include "framework/gui/QAUTOBUTTON.h"
+#include "game/GAME_MENU.h"
 #include "game/MAHJONG_CHIP.h"
 #include "game/MAHJONG_ENTRY.h"
 #include "game/MAHJONG_GAME_MANAGER.h"
@@ -616,6 +617,22 @@ int runBoard() {
   figure("idle.frames", frames / wall);
   figure("idle.shown", (shownFrames() - shownBefore) / wall);
   figure("idle.partial", (partialFrames() - partialBefore) / wall);
+
+  // The same with the multiplier's ring blinking in the HUD, started again whenever it ends: only its
+  // rectangle changes from frame to frame.
+  GAME_MENU* hud = m->board->GetHud();
+  if (!hud) fail("no HUD on the board");
+  const int glowShown = shownFrames(), glowPartial = partialFrames();
+  const double glowProcess = seconds(CLOCK_PROCESS_CPUTIME_ID);
+  const CLOCK::time_point glowStart = CLOCK::now();
+  while (msBetween(glowStart, CLOCK::now()) < 5000) {
+    if (!hud->IsBlurRunning()) hud->StartMultiplierBlur();
+    game.step();
+  }
+  const double glowWall = msBetween(glowStart, CLOCK::now()) / 1000;
+  figure("idle.glow_process_cpu", (seconds(CLOCK_PROCESS_CPUTIME_ID) - glowProcess) / glowWall);
+  figure("idle.glow_shown", (shownFrames() - glowShown) / glowWall);
+  figure("idle.glow_partial", (partialFrames() - glowPartial) / glowWall);
   pacing(game, false);
 
   // Pairs taken one after the other, each frame of their flights (trails and points) timed.
@@ -1081,6 +1098,10 @@ int runAll(const std::string& self) {
                   format("%.1f", get(board, "idle.shown")), "-", "-"});
   rows.push_back({"idle on the board: of them drawn again only where they changed",
                   format("%.1f", get(board, "idle.partial")), "-", "-"});
+  rows.push_back({"idle on the board, the multiplier ring blinking: process CPU s per wall s",
+                  format("%.3f (%.0f frames/s shown, ", get(board, "idle.glow_process_cpu"), get(board, "idle.glow_shown")) +
+                      format("%.0f of them drawn in part)", get(board, "idle.glow_partial")),
+                  "-", "-"});
 
   rows.push_back(
       {"the program on its title screen (particles): main thread / process CPU s per wall s",
