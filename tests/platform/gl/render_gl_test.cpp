@@ -58,6 +58,19 @@ class GlRender : public ::testing::Test {
   }
   uint32_t rgb(int x, int y) { return pixel(x, y) & 0xFFFFFF; }
 
+  // One point sprite of `size` pixels centred on (x, y).
+  void drawPoint(QS_TEXTURE* t, float x, float y, float size, uint32_t colour, bool is2D = true) {
+    QS_PARTICLE particle;
+    particle.vertex.pos = {x, y, 0};
+    particle.vertex.fSetSize(size);
+    particle.vertex.color = colour;
+    particle.next = nullptr;
+    QS_DRAWSET points = spriteState(1);
+    points.primitive = 3;
+    points.is2D = is2D ? 1 : 0;
+    render->fDraw(&particle, t, &points, 1);
+  }
+
   // The window's whole picture as RGBA bytes, bottom row first.
   std::vector<uint8_t> window() {
     int width = 0, height = 0;
@@ -179,16 +192,8 @@ TEST_F(GlRender, RenderTargetIsFilledAndTheRightWayUp) {
 
 TEST_F(GlRender, PointSpritesShowTheTextureUpright) {
   QS_TEXTURE* t = texture(2, 2, {0xFFFF0000, 0xFFFF0000, 0xFF00FF00, 0xFF00FF00});
-  QS_PARTICLE particle;
-  particle.vertex.pos = {100, 100, 0};
-  particle.vertex.fSetSize(20);
-  particle.vertex.color = 0xFFFFFFFF;
-  particle.next = nullptr;
-  QS_DRAWSET points = spriteState(1);
-  points.primitive = 3;
-  points.is2D = 0;
   ASSERT_EQ(render->fBeginScene(), 1);
-  render->fDraw(&particle, t, &points, 1);
+  drawPoint(t, 100, 100, 20, 0xFFFFFFFF, false);
   EXPECT_EQ(rgb(100, 91), 0xFF0000u);
   EXPECT_EQ(rgb(100, 108), 0x00FF00u);
   EXPECT_EQ(rgb(90, 90), 0xFF0000u);
@@ -200,16 +205,9 @@ TEST_F(GlRender, PointSpritesShowTheTextureUpright) {
 
 TEST_F(GlRender, PointSpritesInATargetStayUpright) {
   QS_TEXTURE* t = texture(2, 2, {0xFFFF0000, 0xFFFF0000, 0xFF00FF00, 0xFF00FF00});
-  QS_PARTICLE particle;
-  particle.vertex.pos = {50, 50, 0};
-  particle.vertex.fSetSize(20);
-  particle.vertex.color = 0xFFFFFFFF;
-  particle.next = nullptr;
-  QS_DRAWSET points = spriteState(1);
-  points.primitive = 3;
   QS_RENDER_TARGET* target = render->fTargetCreate(100, 100);
   ASSERT_EQ(render->fBeginTarget(target), 1);
-  render->fDraw(&particle, t, &points, 1);
+  drawPoint(t, 50, 50, 20, 0xFFFFFFFF);
   render->fEndTarget();
   QS_TEXTURE shown(target->texture, {100, 100});
   ASSERT_EQ(render->fBeginScene(), 1);
@@ -332,14 +330,7 @@ TEST_F(GlRender, AFrameRedrawnWhereItChangedShowsTheWholeFrame) {
     EXPECT_EQ(render->fBeginScene(), 1);
     for (int i = 0; i < 8; ++i) drawQuad(*render, t, spriteState(1), 100.0f + 60 * i, 500, 90, 90, 0xC0FFFFFF);
     drawQuad(*render, t, spriteState(1), x, 520, 40, 30, blink);
-    QS_PARTICLE particle;
-    particle.vertex.pos = {320, 540, 0};
-    particle.vertex.fSetSize(16);
-    particle.vertex.color = 0x80FFFFFF;
-    particle.next = nullptr;
-    QS_DRAWSET points = spriteState(1);
-    points.primitive = 3;
-    render->fDraw(&particle, t, &points, 1);
+    drawPoint(t, 320, 540, 16, 0x80FFFFFF);
     EXPECT_EQ(render->fEndScene(), 0);
     return window();
   };
