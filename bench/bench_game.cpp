@@ -36,6 +36,7 @@
 
 #include "framework/SERVICE/QGAME.h"
 #include "framework/gui/QAUTOBUTTON.h"
+#include "game/GAME_MENU.h"
 #include "game/MAHJONG_CHIP.h"
 #include "game/MAHJONG_ENTRY.h"
 #include "game/MAHJONG_GAME_MANAGER.h"
@@ -184,6 +185,13 @@ class TIMED_DEVICE final : public QC_RENDER_DEVICE {
   void fSetRenderTarget(QH_SURFACE surface) override {
     timed([&] { m_device->fSetRenderTarget(surface); });
   }
+  QS_POINT fGetBackBufferSize() override { return m_device->fGetBackBufferSize(); }
+  void fKeepFrame(bool on) override {
+    timed([&] { m_device->fKeepFrame(on); });
+  }
+  void fSetScissor(const QS_SCISSOR* area) override {
+    timed([&] { m_device->fSetScissor(area); });
+  }
   void fDrawBatch(QE_PRIMITIVE primitive, const QS_VERTEX3* vertices, int vertexCount, const uint16_t* indices,
                   int indexCount, int primitiveCount) override {
     ++draws;
@@ -274,6 +282,7 @@ void pacing(const GameHarness& game, bool on) {
 void drawEveryFrame(bool on) { qcRENDER->fSetSkipUnchanged(!on); }
 
 int shownFrames() { return qcRENDER->fGetFrameCache() ? qcRENDER->fGetFrameCache()->fShownFrames() : -1; }
+int partialFrames() { return qcRENDER->fGetFrameCache() ? qcRENDER->fGetFrameCache()->fPartialFrames() : -1; }
 
 // Per-frame times in milliseconds.
 struct FRAMES {
@@ -592,7 +601,7 @@ int runBoard() {
   game.add([&] { ++updates; }, [&] { ++frames; });
   game.step(60);
   updates = frames = 0;
-  const int shownBefore = shownFrames();
+  const int shownBefore = shownFrames(), partialBefore = partialFrames();
   const double process = seconds(CLOCK_PROCESS_CPUTIME_ID), thread = seconds(CLOCK_THREAD_CPUTIME_ID);
   const CLOCK::time_point idleStart = CLOCK::now();
   int idlePasses = 0;
@@ -607,6 +616,23 @@ int runBoard() {
   figure("idle.updates", updates / wall);
   figure("idle.frames", frames / wall);
   figure("idle.shown", (shownFrames() - shownBefore) / wall);
+  figure("idle.partial", (partialFrames() - partialBefore) / wall);
+
+  // The same with the multiplier's ring blinking in the HUD, started again whenever it ends: only its
+  // rectangle changes from frame to frame.
+  GAME_MENU* hud = m->board->GetHud();
+  if (!hud) fail("no HUD on the board");
+  const int glowShown = shownFrames(), glowPartial = partialFrames();
+  const double glowProcess = seconds(CLOCK_PROCESS_CPUTIME_ID);
+  const CLOCK::time_point glowStart = CLOCK::now();
+  while (msBetween(glowStart, CLOCK::now()) < 5000) {
+    if (!hud->IsBlurRunning()) hud->StartMultiplierBlur();
+    game.step();
+  }
+  const double glowWall = msBetween(glowStart, CLOCK::now()) / 1000;
+  figure("idle.glow_process_cpu", (seconds(CLOCK_PROCESS_CPUTIME_ID) - glowProcess) / glowWall);
+  figure("idle.glow_shown", (shownFrames() - glowShown) / glowWall);
+  figure("idle.glow_partial", (partialFrames() - glowPartial) / glowWall);
   pacing(game, false);
 
   // Pairs taken one after the other, each frame of their flights (trails and points) timed.
@@ -1070,6 +1096,12 @@ int runAll(const std::string& self) {
                   format("%.3f", idleProcess), "-", "-", "<= 0.100", verdict(has(board, "idle.process_cpu"), idleProcess <= 0.1)});
   rows.push_back({"idle on the board: frames shown per second (equal frames are dropped)",
                   format("%.1f", get(board, "idle.shown")), "-", "-"});
+  rows.push_back({"idle on the board: of them drawn again only where they changed",
+                  format("%.1f", get(board, "idle.partial")), "-", "-"});
+  rows.push_back({"idle on the board, the multiplier ring blinking: process CPU s per wall s",
+                  format("%.3f (%.0f frames/s shown, ", get(board, "idle.glow_process_cpu"), get(board, "idle.glow_shown")) +
+                      format("%.0f of them drawn in part)", get(board, "idle.glow_partial")),
+                  "-", "-"});
 
   rows.push_back(
       {"the program on its title screen (particles): main thread / process CPU s per wall s",

@@ -1,5 +1,7 @@
 #include "platform/QFRAMECACHE.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace QEL {
@@ -10,22 +12,46 @@ static_assert(sizeof(QS_POINT_VERTEX) == 20, "points are compared byte for byte"
 bool SameBytes(const void* a, const void* b, size_t size) { return std::memcmp(a, b, size) == 0; }
 
 // Normals are left out: no device lights anything, and vertex arrays are made without filling them.
+bool SameVertex(const QS_VERTEX3& p, const QS_VERTEX3& q) {
+  const float left[] = {p.x, p.y, p.z, p.u, p.v};
+  const float right[] = {q.x, q.y, q.z, q.u, q.v};
+  return SameBytes(left, right, sizeof left) && static_cast<uint32_t>(p.color) == static_cast<uint32_t>(q.color);
+}
+
 bool SameVertices(const std::vector<QS_VERTEX3>& a, const std::vector<QS_VERTEX3>& b) {
   if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    const QS_VERTEX3& p = a[i];
-    const QS_VERTEX3& q = b[i];
-    const float left[] = {p.x, p.y, p.z, p.u, p.v};
-    const float right[] = {q.x, q.y, q.z, q.u, q.v};
-    if (!SameBytes(left, right, sizeof left) || static_cast<uint32_t>(p.color) != static_cast<uint32_t>(q.color))
-      return false;
-  }
+  for (size_t i = 0; i < a.size(); ++i)
+    if (!SameVertex(a[i], b[i])) return false;
   return true;
 }
 
 template <class T>
 bool SameArray(const std::vector<T>& a, const std::vector<T>& b) {
   return a.size() == b.size() && (a.empty() || SameBytes(a.data(), b.data(), a.size() * sizeof(T)));
+}
+
+// A rectangle in back-buffer pixels, empty until something is added.
+struct BOX {
+  float left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+};
+
+// Grows `box` by the pixels around point (x, y, z) that a draw through `transform` (world, view and
+// projection in one) can touch on a back buffer of `size`, `pad` pixels beyond its centre. False when
+// the point lies at or behind the eye, where its place on the screen says nothing.
+bool AddPoint(const QS_MATRIX4& transform, QS_POINT size, float x, float y, float z, float pad, BOX& box) {
+  const QS_MATRIX4& t = transform;  // row vectors: p' = p T
+  const float cx = x * t(0, 0) + y * t(1, 0) + z * t(2, 0) + t(3, 0);
+  const float cy = x * t(0, 1) + y * t(1, 1) + z * t(2, 1) + t(3, 1);
+  const float cw = x * t(0, 3) + y * t(1, 3) + z * t(2, 3) + t(3, 3);
+  if (!(cw > 1e-6f)) return false;
+  const float px = (cx / cw + 1) * 0.5f * static_cast<float>(size.x);
+  const float py = (1 - cy / cw) * 0.5f * static_cast<float>(size.y);
+  if (!std::isfinite(px) || !std::isfinite(py) || !std::isfinite(pad)) return false;
+  box.left = std::min(box.left, px - pad);
+  box.top = std::min(box.top, py - pad);
+  box.right = std::max(box.right, px + pad);
+  box.bottom = std::max(box.bottom, py + pad);
+  return true;
 }
 
 }  // namespace
@@ -86,7 +112,118 @@ void QC_FRAME_CACHE::sResetShadows() {
 bool QC_FRAME_CACHE::fCreate(const QS_PRESENT& present) {
   const bool made = m_device->fCreate(present);
   sResetShadows();
+  m_kept = false;
+  if (made) sFollowSkipping();
   return made;
+}
+
+void QC_FRAME_CACHE::sFollowSkipping() {
+  if (m_kept == m_skipping) return;
+  m_device->fKeepFrame(m_skipping);
+  m_kept = m_skipping;
+  m_mustShow = true;
+}
+
+void QC_FRAME_CACHE::fKeepFrame(bool on) {
+  sCommit();
+  m_device->fKeepFrame(on);
+  m_kept = on;
+  m_mustShow = true;
+}
+
+void QC_FRAME_CACHE::fSetScissor(const QS_SCISSOR* area) {
+  sCommit();
+  m_device->fSetScissor(area);
+}
+
+std::optional<QS_SCISSOR> QC_FRAME_CACHE::sChangedArea() const {
+  const FRAME& now = m_frame;
+  const FRAME& was = m_shownFrame;
+  if (!m_kept || !m_skipping || m_committed || m_mustShow || now.items.size() != was.items.size())
+    return std::nullopt;
+  const QH_SURFACE back = m_device->fGetBackBuffer();
+  const QS_POINT size = m_device->fGetBackBufferSize();
+  if (size.x <= 0 || size.y <= 0) return std::nullopt;
+  const auto transform = [](const STATE& s) {
+    return s.transforms[static_cast<int>(QE_TRANSFORM::PROJECTION)] * s.transforms[static_cast<int>(QE_TRANSFORM::VIEW)] *
+           s.transforms[static_cast<int>(QE_TRANSFORM::WORLD)];
+  };
+  BOX box;
+  // Adds vertex `index` of a draw, and the points of a point draw, as the device places them.
+  const auto addVertex = [&](const FRAME& frame, const ITEM& item, uint32_t index, const QS_MATRIX4& t) {
+    const QS_VERTEX3& v = frame.vertices[item.first + index];
+    return AddPoint(t, size, v.x, v.y, v.z, 1, box);
+  };
+  const auto addPoints = [&](const FRAME& frame, const ITEM& item) {
+    const QS_MATRIX4 t = transform(frame.states[item.state]);
+    for (uint32_t i = 0; i < item.count; ++i) {
+      const QS_POINT_VERTEX& p = frame.points[item.first + i];
+      if (!AddPoint(t, size, p.pos.x, p.pos.y, p.pos.z, p.size / 2 + 1, box)) return false;
+    }
+    return true;
+  };
+  for (size_t i = 0; i < now.items.size(); ++i) {
+    const ITEM& a = now.items[i];
+    const ITEM& b = was.items[i];
+    if (a.kind != b.kind) return std::nullopt;
+    const bool draws = a.kind == ITEM_KIND::DRAW || a.kind == ITEM_KIND::POINTS;
+    // Only the back buffer is kept: what is drawn into a target shows wherever the target is drawn.
+    if ((draws ? now.states[a.state].target : a.target) != back ||
+        (draws ? was.states[b.state].target : b.target) != back)
+      return std::nullopt;
+    if (!draws) {
+      if (a.kind == ITEM_KIND::CLEAR && !(a == b)) return std::nullopt;  // a clear covers the whole buffer
+      continue;
+    }
+    const bool sameState = now.states[a.state] == was.states[b.state];
+    if (a.kind == ITEM_KIND::POINTS) {
+      if (sameState && a.count == b.count &&
+          SameBytes(&now.points[a.first], &was.points[b.first], a.count * sizeof(QS_POINT_VERTEX)))
+        continue;
+      if (!addPoints(now, a) || !addPoints(was, b)) return std::nullopt;
+      continue;
+    }
+    const QS_MATRIX4 tNow = transform(now.states[a.state]), tWas = transform(was.states[b.state]);
+    const bool sameShape = sameState && a.primitive == b.primitive && a.primitiveCount == b.primitiveCount &&
+                           a.count == b.count && a.indexCount == b.indexCount &&
+                           (a.indexCount == 0 || SameBytes(&now.indices[a.indexFirst], &was.indices[b.indexFirst],
+                                                           a.indexCount * sizeof(uint16_t)));
+    if (!sameShape) {
+      for (uint32_t v = 0; v < a.count; ++v)
+        if (!addVertex(now, a, v, tNow)) return std::nullopt;
+      for (uint32_t v = 0; v < b.count; ++v)
+        if (!addVertex(was, b, v, tWas)) return std::nullopt;
+      continue;
+    }
+    // Same state and shape: only the primitives with a changed vertex draw other pixels.
+    const int corners = a.primitive == QE_PRIMITIVE::TRIANGLES ? 3 : a.primitive == QE_PRIMITIVE::LINES ? 2 : 1;
+    const int64_t used = std::min<int64_t>(int64_t{a.primitiveCount} * corners, a.indexCount ? a.indexCount : a.count);
+    for (int64_t p = 0; p + corners <= used; p += corners) {
+      uint32_t corner[3] = {};
+      bool changed = false;
+      for (int k = 0; k < corners; ++k) {
+        corner[k] = a.indexCount ? now.indices[a.indexFirst + p + k] : static_cast<uint32_t>(p + k);
+        if (corner[k] >= a.count) return std::nullopt;
+        changed = changed || !SameVertex(now.vertices[a.first + corner[k]], was.vertices[b.first + corner[k]]);
+      }
+      if (!changed) continue;
+      for (int k = 0; k < corners; ++k)
+        if (!addVertex(now, a, corner[k], tNow) || !addVertex(was, b, corner[k], tWas)) return std::nullopt;
+    }
+  }
+  if (box.left > box.right) return std::nullopt;  // nothing that draws differs
+  // A pixel or two of margin for the device's rounding and its half-pixel shift.
+  constexpr float MARGIN = 2;
+  const auto clampTo = [](float value, int limit) { return static_cast<int>(std::clamp(value, 0.0f, float(limit))); };
+  QS_SCISSOR area;
+  area.left = clampTo(std::floor(box.left) - MARGIN, size.x);
+  area.top = clampTo(std::floor(box.top) - MARGIN, size.y);
+  area.right = clampTo(std::ceil(box.right) + MARGIN, size.x);
+  area.bottom = clampTo(std::ceil(box.bottom) + MARGIN, size.y);
+  // Beyond a quarter of the screen a whole frame costs about as much.
+  const int64_t covered = int64_t{area.right - area.left} * (area.bottom - area.top);
+  if (covered * 4 > int64_t{size.x} * size.y) return std::nullopt;
+  return area;
 }
 
 // A reset puts the device's sampler and more back to its own defaults: the shadows forget what was set,
@@ -176,6 +313,7 @@ void QC_FRAME_CACHE::sPlay(const ITEM& item) {
 }
 
 bool QC_FRAME_CACHE::fBeginScene() {
+  if (m_frame.items.empty()) sFollowSkipping();
   sAdd(ITEM_KIND::BEGIN);
   if (m_committed || !m_skipping) sCommit();
   return true;
@@ -192,7 +330,16 @@ void QC_FRAME_CACHE::fPresent() {
   if (same) {
     ++m_skipped;
   } else {
-    sCommit();
+    const std::optional<QS_SCISSOR> area = sChangedArea();
+    if (area) {
+      // The whole list is played again, clipped: every pixel inside gets what a whole frame gives it.
+      m_device->fSetScissor(&*area);
+      sCommit();
+      m_device->fSetScissor(nullptr);
+      ++m_partial;
+    } else {
+      sCommit();
+    }
     m_device->fPresent();
     ++m_shown;
     m_mustShow = false;
@@ -202,6 +349,7 @@ void QC_FRAME_CACHE::fPresent() {
   m_stateDirty = true;
   m_committed = false;
   m_played = 0;
+  sFollowSkipping();
 }
 
 bool QC_FRAME_CACHE::fClear(uint32_t flags, QS_COLOR colour, float depth, uint8_t stencil) {

@@ -6,8 +6,12 @@
 // texture and that texture's contents), so drawing into render targets is held and compared too.
 // Calls that create, read or free textures and targets go through at once; one that touches something
 // a held draw uses first sends the held drawing on, and the frame is then shown whatever it holds.
+// While skipping, the device keeps its frame between presents: a frame that differs from the one shown
+// only in a few draws within a small rectangle of the back buffer is drawn again inside that rectangle
+// alone, which shows the same pixels as drawing it whole at a fraction of the cost.
 #include <array>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -28,6 +32,8 @@ class QC_FRAME_CACHE final : public QC_RENDER_DEVICE {
   // Frames handed to the device's present, and frames dropped as equal to the one shown.
   int fShownFrames() const { return m_shown; }
   int fSkippedFrames() const { return m_skipped; }
+  // Frames shown with only the rectangle that changed drawn again.
+  int fPartialFrames() const { return m_partial; }
 
   bool fCreate(const QS_PRESENT& present) override;
   bool fReset(const QS_PRESENT& present) override;
@@ -57,6 +63,10 @@ class QC_FRAME_CACHE final : public QC_RENDER_DEVICE {
   bool fCreateTarget(int width, int height, QH_TEXTURE* texture, QH_SURFACE* surface) override;
   void fReleaseSurface(QH_SURFACE surface) override;
   QH_SURFACE fGetBackBuffer() override { return m_device->fGetBackBuffer(); }
+  QS_POINT fGetBackBufferSize() override { return m_device->fGetBackBufferSize(); }
+  // The cache keeps the frame and sets the scissor itself; these send the held drawing on first.
+  void fKeepFrame(bool on) override;
+  void fSetScissor(const QS_SCISSOR* area) override;
   void fSetRenderTarget(QH_SURFACE surface) override;
 
   void fDrawBatch(QE_PRIMITIVE primitive, const QS_VERTEX3* vertices, int vertexCount,
@@ -117,6 +127,11 @@ class QC_FRAME_CACHE final : public QC_RENDER_DEVICE {
   };
 
   ITEM& sAdd(ITEM_KIND kind);
+  // The device keeps its frame while skipping; switched between frames.
+  void sFollowSkipping();
+  // The rectangle of the back buffer that holds every difference between the frame and the one shown,
+  // when the frame can be shown by drawing that alone again.
+  std::optional<QS_SCISSOR> sChangedArea() const;
   // True when a held item uses the texture or surface.
   bool sHolds(QH_TEXTURE texture, QH_SURFACE surface) const;
   // Sends what is held to the device; the frame is shown at its present.
@@ -128,6 +143,7 @@ class QC_FRAME_CACHE final : public QC_RENDER_DEVICE {
   std::unique_ptr<QC_RENDER_DEVICE> m_device;
   bool m_skipping = true;
   bool m_mustShow = true;
+  bool m_kept = false;  // the device keeps its frame
   bool m_committed = false;  // this frame's items go to the device as they come
   size_t m_played = 0;       // items of this frame already sent
   STATE m_state;             // as the renderer set it
@@ -140,6 +156,7 @@ class QC_FRAME_CACHE final : public QC_RENDER_DEVICE {
   std::unordered_map<QH_SURFACE, QH_TEXTURE> m_targetTextures;
   int m_shown = 0;
   int m_skipped = 0;
+  int m_partial = 0;
 };
 
 }  // namespace QEL

@@ -122,6 +122,9 @@ class QC_GL_DEVICE final : public QC_RENDER_DEVICE {
   bool fCreateTarget(int width, int height, QH_TEXTURE* texture, QH_SURFACE* surface) override;
   void fReleaseSurface(QH_SURFACE surface) override;
   QH_SURFACE fGetBackBuffer() override { return 0; }
+  QS_POINT fGetBackBufferSize() override;
+  void fKeepFrame(bool on) override;
+  void fSetScissor(const QS_SCISSOR* area) override;
   void fSetRenderTarget(QH_SURFACE surface) override;
 
   void fDrawBatch(QE_PRIMITIVE primitive, const QS_VERTEX3* vertices, int vertexCount,
@@ -147,6 +150,10 @@ class QC_GL_DEVICE final : public QC_RENDER_DEVICE {
   void sApplyFilters();
   void sApplyStencil();
   void sUpdateViewport();
+  // The framebuffer that drawing to surface `m_framebuffer` goes to.
+  GLuint sDrawFramebuffer() const { return m_framebuffer ? m_framebuffer : m_keptFramebuffer; }
+  void sKeepFrameOfSize(int width, int height);
+  void sReleaseKeptFrame();
   void sPrepareDraw(bool points);
   static int sWatchWindow(void* device, SDL_Event* event);
 
@@ -168,6 +175,11 @@ class QC_GL_DEVICE final : public QC_RENDER_DEVICE {
   QS_MATRIX4 m_world, m_view, m_projection;
   bool m_matrixDirty = true;
   GLuint m_framebuffer = 0;
+  // The kept frame: colour and depth-stencil renderbuffers; 0 when the window is drawn to straight.
+  bool m_keep = false;
+  GLuint m_keptFramebuffer = 0, m_keptColour = 0, m_keptDepth = 0;
+  int m_keptWidth = 0, m_keptHeight = 0;
+  bool m_keptFresh = false;  // made anew since the last present: it holds no frame to redraw part of
   int m_viewportWidth = 1, m_viewportHeight = 1;
   GLuint m_texture = 0;
   bool m_pointSprite = false;
@@ -185,6 +197,7 @@ QC_GL_DEVICE::~QC_GL_DEVICE() {
   SDL_GL_MakeCurrent(m_window, m_context);
   if (m_lastFrame) glDeleteSync(m_lastFrame);
   for (auto& [texture, info] : m_textures) glDeleteTextures(1, &texture);
+  sReleaseKeptFrame();
   for (auto& [framebuffer, info] : m_targets) {
     glDeleteFramebuffers(1, &framebuffer);
     glDeleteRenderbuffers(1, &info.renderbuffer);
@@ -252,6 +265,15 @@ int QC_GL_DEVICE::sWatchWindow(void* device, SDL_Event* event) {
 // it would pile up in the driver without bound. Waiting for the frame before this one keeps one in
 // flight while this one is drawn.
 void QC_GL_DEVICE::fPresent() {
+  if (m_keptFramebuffer) {
+    glDisable(GL_SCISSOR_TEST);  // the copy is clipped too
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_keptFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, m_keptWidth, m_keptHeight, 0, 0, m_keptWidth, m_keptHeight, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, sDrawFramebuffer());
+    m_keptFresh = false;
+  }
   SDL_GL_SwapWindow(m_window);
   if (m_lastFrame) {
     glClientWaitSync(m_lastFrame, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000);  // a second at most
@@ -367,7 +389,64 @@ std::vector<QS_DISPLAY_MODE> QC_GL_DEVICE::fGetDisplayModes() {
 bool QC_GL_DEVICE::fBeginScene() {
   if (!m_context) return false;
   if (m_framebuffer == 0) sUpdateViewport();  // the window may have been resized since
+  if (m_keptFresh) glDisable(GL_SCISSOR_TEST);  // a new kept frame is drawn whole
   return true;
+}
+
+QS_POINT QC_GL_DEVICE::fGetBackBufferSize() {
+  QS_POINT size;
+  SDL_GL_GetDrawableSize(m_window, &size.x, &size.y);
+  return size;
+}
+
+void QC_GL_DEVICE::fKeepFrame(bool on) {
+  if (!m_context || on == m_keep) return;
+  m_keep = on;
+  if (!on) sReleaseKeptFrame();
+  sUpdateViewport();  // makes the kept frame and binds it, or binds the window again
+}
+
+void QC_GL_DEVICE::fSetScissor(const QS_SCISSOR* area) {
+  if (!m_context) return;
+  if (!area || !m_keptFramebuffer || m_keptFresh) {
+    glDisable(GL_SCISSOR_TEST);
+    return;
+  }
+  int width = 1, height = 1;
+  SDL_GL_GetDrawableSize(m_window, &width, &height);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(area->left, height - area->bottom, std::max(area->right - area->left, 0),
+            std::max(area->bottom - area->top, 0));
+}
+
+void QC_GL_DEVICE::sKeepFrameOfSize(int width, int height) {
+  if (m_keptFramebuffer && width == m_keptWidth && height == m_keptHeight) return;
+  sReleaseKeptFrame();
+  glGenRenderbuffers(1, &m_keptColour);
+  glBindRenderbuffer(GL_RENDERBUFFER, m_keptColour);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glGenRenderbuffers(1, &m_keptDepth);
+  glBindRenderbuffer(GL_RENDERBUFFER, m_keptDepth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+  glGenFramebuffers(1, &m_keptFramebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, m_keptFramebuffer);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_keptColour);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_keptDepth);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    sReleaseKeptFrame();  // the window is drawn to straight
+    return;
+  }
+  m_keptWidth = width;
+  m_keptHeight = height;
+  m_keptFresh = true;
+}
+
+void QC_GL_DEVICE::sReleaseKeptFrame() {
+  if (!m_keptFramebuffer) return;
+  glDeleteFramebuffers(1, &m_keptFramebuffer);
+  GLuint buffers[] = {m_keptColour, m_keptDepth};
+  glDeleteRenderbuffers(2, buffers);
+  m_keptFramebuffer = m_keptColour = m_keptDepth = 0;
 }
 
 bool QC_GL_DEVICE::fClear(uint32_t flags, QS_COLOR colour, float depth, uint8_t stencil) {
@@ -550,7 +629,7 @@ bool QC_GL_DEVICE::fCreateTarget(int width, int height, QH_TEXTURE* texture, QH_
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, renderbuffer);
   const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, sDrawFramebuffer());
   if (!complete) {
     glDeleteFramebuffers(1, &framebuffer);
     glDeleteRenderbuffers(1, &renderbuffer);
@@ -575,7 +654,6 @@ void QC_GL_DEVICE::fReleaseSurface(QH_SURFACE surface) {
 void QC_GL_DEVICE::fSetRenderTarget(QH_SURFACE surface) {
   if (surface && !m_targets.count(surface)) return;
   m_framebuffer = surface;
-  glBindFramebuffer(GL_FRAMEBUFFER, surface);
   // Targets are drawn upside down (see sPrepareDraw), so their point sprites start at the lower left.
   glPointParameteri(GL_POINT_SPRITE_COORD_ORIGIN, surface ? GL_LOWER_LEFT : GL_UPPER_LEFT);
   sUpdateViewport();
@@ -592,6 +670,8 @@ void QC_GL_DEVICE::sUpdateViewport() {
   }
   width = std::max(width, 1);
   height = std::max(height, 1);
+  if (!m_framebuffer && m_keep) sKeepFrameOfSize(width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, sDrawFramebuffer());
   if (width != m_viewportWidth || height != m_viewportHeight) m_matrixDirty = true;
   m_viewportWidth = width;
   m_viewportHeight = height;

@@ -37,6 +37,7 @@ std::vector<uint8_t> QC_REC_DEVICE::fPixels(QH_TEXTURE texture) const {
 
 bool QC_REC_DEVICE::fCreate(const QS_PRESENT& present) {
   QS_DEVICE_CALL& c = sRecord(QE_CALL::CREATE);
+  m_size = {present.width, present.height};
   c.width = present.width;
   c.height = present.height;
   c.windowed = present.windowed;
@@ -45,6 +46,7 @@ bool QC_REC_DEVICE::fCreate(const QS_PRESENT& present) {
 
 bool QC_REC_DEVICE::fReset(const QS_PRESENT& present) {
   QS_DEVICE_CALL& c = sRecord(QE_CALL::RESET);
+  m_size = {present.width, present.height};
   c.width = present.width;
   c.height = present.height;
   c.windowed = present.windowed;
@@ -134,6 +136,14 @@ bool QC_REC_DEVICE::fCreateTarget(int width, int height, QH_TEXTURE* texture, QH
 }
 
 void QC_REC_DEVICE::fReleaseSurface(QH_SURFACE surface) { sRecord(QE_CALL::RELEASE_SURFACE).handle = surface; }
+
+void QC_REC_DEVICE::fKeepFrame(bool on) { sRecord(QE_CALL::KEEP_FRAME).on = on; }
+
+void QC_REC_DEVICE::fSetScissor(const QS_SCISSOR* area) {
+  QS_DEVICE_CALL& c = sRecord(QE_CALL::SCISSOR);
+  c.on = area != nullptr;
+  if (area) c.area = *area;
+}
 
 void QC_REC_DEVICE::fSetRenderTarget(QH_SURFACE surface) { sRecord(QE_CALL::SET_TARGET).handle = surface; }
 

@@ -11,7 +11,7 @@ namespace QEL {
 enum class QE_CALL : uint8_t {
   CREATE, RESET, BEGIN_SCENE, END_SCENE, PRESENT, CLEAR, STATE, TRANSFORM, MATERIAL, LIGHT,
   CREATE_TEXTURE, RELEASE_TEXTURE, LOCK, UNLOCK, SET_TEXTURE, CREATE_TARGET, RELEASE_SURFACE,
-  SET_TARGET, DRAW, DRAW_POINTS,
+  SET_TARGET, DRAW, DRAW_POINTS, KEEP_FRAME, SCISSOR,
 };
 
 // One recorded call; only the fields of its kind are filled.
@@ -25,7 +25,8 @@ struct QS_DEVICE_CALL {
   int width = 0, height = 0;     // CREATE, RESET, CREATE_TEXTURE, CREATE_TARGET
   bool windowed = true;          // CREATE, RESET
   int light = 0;                 // LIGHT
-  bool on = false;               // LIGHT
+  bool on = false;               // LIGHT, KEEP_FRAME; SCISSOR: a rectangle was set
+  QS_SCISSOR area;               // SCISSOR
   uint32_t flags = 0;            // CLEAR
   QS_COLOR colour{0};            // CLEAR
   float depth = 0;               // CLEAR
@@ -90,6 +91,10 @@ class QC_REC_DEVICE final : public QC_RENDER_DEVICE {
   bool fCreateTarget(int width, int height, QH_TEXTURE* texture, QH_SURFACE* surface) override;
   void fReleaseSurface(QH_SURFACE surface) override;
   QH_SURFACE fGetBackBuffer() override { return BACK_BUFFER; }
+  // The size of the last create or reset.
+  QS_POINT fGetBackBufferSize() override { return m_size; }
+  void fKeepFrame(bool on) override;
+  void fSetScissor(const QS_SCISSOR* area) override;
   void fSetRenderTarget(QH_SURFACE surface) override;
 
   void fDrawBatch(QE_PRIMITIVE primitive, const QS_VERTEX3* vertices, int vertexCount,
@@ -105,6 +110,7 @@ class QC_REC_DEVICE final : public QC_RENDER_DEVICE {
   std::map<QE_STATE, int32_t> m_states;
   QS_MATRIX4 m_world, m_view, m_projection;
   uint32_t m_nextHandle = 1;
+  QS_POINT m_size{1024, 768};
 };
 
 }  // namespace QEL

@@ -82,6 +82,12 @@ enum class QE_FORMAT : uint8_t { ARGB, ABGR };
 // Clear flags.
 constexpr uint32_t CLEAR_TARGET = 1, CLEAR_DEPTH = 2, CLEAR_STENCIL = 4;
 
+// A rectangle of the back buffer in pixels from its top left; right and bottom are outside it.
+struct QS_SCISSOR {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  bool operator==(const QS_SCISSOR&) const = default;
+};
+
 // Lighting material: diffuse, ambient, specular and emissive colours, then the specular power.
 struct QS_MATERIAL {
   QS_COLORf diffuse, ambient, specular, emissive;
@@ -137,6 +143,12 @@ class QC_RENDER_DEVICE {
   virtual bool fCreateTarget(int width, int height, QH_TEXTURE* texture, QH_SURFACE* surface) = 0;
   virtual void fReleaseSurface(QH_SURFACE surface) = 0;
   virtual QH_SURFACE fGetBackBuffer() = 0;
+  virtual QS_POINT fGetBackBufferSize() = 0;
+  // On: the back buffer is an offscreen frame that keeps its pixels from one present to the next and is
+  // copied to the window at each present, so a frame may redraw only part of it.
+  virtual void fKeepFrame(bool on) = 0;
+  // Clears and draws into the back buffer touch only this rectangle; null: the whole buffer.
+  virtual void fSetScissor(const QS_SCISSOR* area) = 0;
   virtual void fSetRenderTarget(QH_SURFACE surface) = 0;
 
   // Draws `primitiveCount` primitives from the batch, through its indices when it has some.

@@ -5,10 +5,12 @@
 #include <epoxy/gl.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "platform/QAPP.h"
+#include "platform/QFRAMECACHE.h"
 #include "support/keep_gl_loaded.h"
 #include "support/render_helpers.h"
 
@@ -30,11 +32,12 @@ class GlRender : public ::testing::Test {
   void TearDown() override { close(); }
 
   // The window as the shell makes it, and the renderer on it.
-  void open(int width, int height) {
+  void open(int width, int height, bool skipUnchanged = false) {
     m_app = std::make_unique<QC_APP>();
     m_app->fSetLogicalSize(width, height);
     ASSERT_EQ(m_app->fInit("render test"), 1);
     render = std::make_unique<QC_RENDER>();
+    render->fSetSkipUnchanged(skipUnchanged);
     ASSERT_EQ(render->fInit(m_app->fGetSdlWindow(), 0.1f, 0), 1);
   }
 
@@ -54,6 +57,32 @@ class GlRender : public ::testing::Test {
     return uint32_t{rgba[3]} << 24 | uint32_t{rgba[0]} << 16 | uint32_t{rgba[1]} << 8 | rgba[2];
   }
   uint32_t rgb(int x, int y) { return pixel(x, y) & 0xFFFFFF; }
+
+  // One point sprite of `size` pixels centred on (x, y).
+  void drawPoint(QS_TEXTURE* t, float x, float y, float size, uint32_t colour, bool is2D = true) {
+    QS_PARTICLE particle;
+    particle.vertex.pos = {x, y, 0};
+    particle.vertex.fSetSize(size);
+    particle.vertex.color = colour;
+    particle.next = nullptr;
+    QS_DRAWSET points = spriteState(1);
+    points.primitive = 3;
+    points.is2D = is2D ? 1 : 0;
+    render->fDraw(&particle, t, &points, 1);
+  }
+
+  // The window's whole picture as RGBA bytes, bottom row first.
+  std::vector<uint8_t> window() {
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(m_app->fGetSdlWindow(), &width, &height);
+    std::vector<uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    GLint bound = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &bound);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(bound));
+    return rgba;
+  }
 
   // A texture from 0xAARRGGBB texels, rows top first.
   QS_TEXTURE* texture(int width, int height, const std::vector<uint32_t>& texels) {
@@ -163,16 +192,8 @@ TEST_F(GlRender, RenderTargetIsFilledAndTheRightWayUp) {
 
 TEST_F(GlRender, PointSpritesShowTheTextureUpright) {
   QS_TEXTURE* t = texture(2, 2, {0xFFFF0000, 0xFFFF0000, 0xFF00FF00, 0xFF00FF00});
-  QS_PARTICLE particle;
-  particle.vertex.pos = {100, 100, 0};
-  particle.vertex.fSetSize(20);
-  particle.vertex.color = 0xFFFFFFFF;
-  particle.next = nullptr;
-  QS_DRAWSET points = spriteState(1);
-  points.primitive = 3;
-  points.is2D = 0;
   ASSERT_EQ(render->fBeginScene(), 1);
-  render->fDraw(&particle, t, &points, 1);
+  drawPoint(t, 100, 100, 20, 0xFFFFFFFF, false);
   EXPECT_EQ(rgb(100, 91), 0xFF0000u);
   EXPECT_EQ(rgb(100, 108), 0x00FF00u);
   EXPECT_EQ(rgb(90, 90), 0xFF0000u);
@@ -184,16 +205,9 @@ TEST_F(GlRender, PointSpritesShowTheTextureUpright) {
 
 TEST_F(GlRender, PointSpritesInATargetStayUpright) {
   QS_TEXTURE* t = texture(2, 2, {0xFFFF0000, 0xFFFF0000, 0xFF00FF00, 0xFF00FF00});
-  QS_PARTICLE particle;
-  particle.vertex.pos = {50, 50, 0};
-  particle.vertex.fSetSize(20);
-  particle.vertex.color = 0xFFFFFFFF;
-  particle.next = nullptr;
-  QS_DRAWSET points = spriteState(1);
-  points.primitive = 3;
   QS_RENDER_TARGET* target = render->fTargetCreate(100, 100);
   ASSERT_EQ(render->fBeginTarget(target), 1);
-  render->fDraw(&particle, t, &points, 1);
+  drawPoint(t, 50, 50, 20, 0xFFFFFFFF);
   render->fEndTarget();
   QS_TEXTURE shown(target->texture, {100, 100});
   ASSERT_EQ(render->fBeginScene(), 1);
@@ -293,6 +307,50 @@ TEST_F(GlRender, WindowWithoutOpenGlGivesNoDevice) {
   ASSERT_EQ(render->fBeginScene(), 1);
   EXPECT_EQ(rgb(1, 1), 0x0000FFu);
   render->fEndScene();
+}
+
+int differingPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  if (a.size() != b.size()) return -1;
+  int count = 0;
+  for (size_t i = 0; i < a.size(); i += 4) count += std::memcmp(&a[i], &b[i], 3) != 0;
+  return count;
+}
+
+// With skipping on, a frame that differs from the one shown only in a small part is drawn again inside
+// that part alone over the kept frame, and the window shows what drawing it whole shows.
+TEST_F(GlRender, AFrameRedrawnWhereItChangedShowsTheWholeFrame) {
+  close();
+  open(1024, 768, true);
+  QC_FRAME_CACHE* cache = render->fGetFrameCache();
+  ASSERT_NE(cache, nullptr);
+  QS_TEXTURE* t = texture(2, 2, {0xFFFF0000, 0x8000FF00, 0x400000FF, 0xFFFFFFFF});
+  // Translucent quads over each other in one batch, one of them blinking and moving, and a point
+  // sprite after them; the blinking quad sits low on the screen, far from its mirror image.
+  const auto frame = [&](uint32_t blink, float x) {
+    EXPECT_EQ(render->fBeginScene(), 1);
+    for (int i = 0; i < 8; ++i) drawQuad(*render, t, spriteState(1), 100.0f + 60 * i, 500, 90, 90, 0xC0FFFFFF);
+    drawQuad(*render, t, spriteState(1), x, 520, 40, 30, blink);
+    drawPoint(t, 320, 540, 16, 0x80FFFFFF);
+    EXPECT_EQ(render->fEndScene(), 0);
+    return window();
+  };
+  const std::vector<uint8_t> still = frame(0xFFFFFFFF, 300);
+  const size_t quad = (static_cast<size_t>(767 - 530) * 1024 + 130) * 4;  // inside the first quad
+  ASSERT_EQ(still.size(), size_t{1024 * 768 * 4});
+  EXPECT_NE(std::vector<uint8_t>(still.begin() + quad, still.begin() + quad + 3), (std::vector<uint8_t>{0x44, 0x44, 0x44}))
+      << "the kept frame reached the window";
+  frame(0xFFFFFFFF, 300);
+  EXPECT_EQ(cache->fSkippedFrames(), 1);
+
+  const std::vector<uint8_t> blinked = frame(0x80FF80FF, 301);
+  EXPECT_EQ(cache->fPartialFrames(), 1);
+  EXPECT_GT(differingPixels(still, blinked), 0);
+  cache->fInvalidate();
+  EXPECT_EQ(differingPixels(blinked, frame(0x80FF80FF, 301)), 0) << "drawn whole";
+  EXPECT_EQ(cache->fPartialFrames(), 1);
+
+  EXPECT_EQ(differingPixels(still, frame(0xFFFFFFFF, 300)), 0) << "back as it was, drawn in part";
+  EXPECT_EQ(cache->fPartialFrames(), 2);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -281,3 +282,120 @@ TEST(FrameCache, ALostPictureAResetOrSkippingOffShowsTheNextFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// The calls the device got for the last frame shown: from the present before it up to its own.
+std::vector<const QS_DEVICE_CALL*> lastShownFrame(const QC_REC_DEVICE& device) {
+  std::vector<const QS_DEVICE_CALL*> frame;
+  bool reachedPresent = false;
+  for (auto it = device.calls.rbegin(); it != device.calls.rend(); ++it) {
+    if (it->call == QE_CALL::PRESENT) {
+      if (reachedPresent) break;
+      reachedPresent = true;
+    }
+    if (reachedPresent) frame.insert(frame.begin(), &*it);
+  }
+  return frame;
+}
+
+}  // namespace
+
+// While skipping, a frame that changed only in a small rectangle is played again clipped to it; any
+// other change draws the whole frame. Either way the device draws exactly what a straight frame draws.
+TEST(FrameCache, OnlyASmallChangeIsDrawnAgainClippedToItsRectangle) {
+  struct CASE {
+    const char* what;
+    // Frame `n` (frame 2 holds the change); the rectangle the change covers when it is drawn alone.
+    std::function<void(TWIN&, QC_RENDER&, int n)> scene;
+    // Before frame 2, and before the scene of each frame (where targets are drawn).
+    std::function<void(TWIN&)> before = [](TWIN&) {};
+    std::optional<QS_SCISSOR> changed;
+    std::function<void(TWIN&, QC_RENDER&, int n)> ahead = [](TWIN&, QC_RENDER&, int) {};
+  };
+  const auto none = [](TWIN&) {};
+  // A board of quads in one batch, the one at (300, 200) blinking or moving.
+  const auto board = [](TWIN& f, QC_RENDER& r, uint32_t blink, float x) {
+    for (int i = 0; i < 6; ++i) drawQuad(r, f.textures[&r][0], spriteState(), 40.0f * i, 40, 32, 32);
+    drawQuad(r, f.textures[&r][0], spriteState(), x, 200, 16, 16, blink);
+    drawQuad(r, f.textures[&r][1], spriteState(), 600, 500, 64, 64);
+  };
+  const CASE cases[] = {
+      {"a quad's colour in the middle of a batch",
+       [&](TWIN& f, QC_RENDER& r, int n) { board(f, r, n == 2 ? 0x80FFFFFF : 0xFFFFFFFF, 300); },
+       none, QS_SCISSOR{300, 200, 316, 216}},
+      {"a quad moved by a pixel",
+       [&](TWIN& f, QC_RENDER& r, int n) { board(f, r, 0xFFFFFFFF, n == 2 ? 301.0f : 300.0f); },
+       none, QS_SCISSOR{300, 200, 317, 216}},
+      {"a quad moved across the screen",
+       [&](TWIN& f, QC_RENDER& r, int n) {
+         for (int i = 0; i < 6; ++i) drawQuad(r, f.textures[&r][0], spriteState(), 40.0f * i, 40, 32, 32);
+         drawQuad(r, f.textures[&r][0], spriteState(), n == 2 ? 900.0f : 10.0f, n == 2 ? 700.0f : 10.0f, 16, 16);
+       },
+       none, std::nullopt},
+      {"a large quad's colour",
+       [&](TWIN& f, QC_RENDER& r, int n) {
+         drawQuad(r, f.textures[&r][0], spriteState(), 0, 0, 600, 400, n == 2 ? 0xFF00FF00 : 0xFFFFFFFF);
+       },
+       none, std::nullopt},
+      {"one draw more",
+       [&](TWIN& f, QC_RENDER& r, int n) {
+         board(f, r, 0xFFFFFFFF, 300);
+         if (n == 2) drawQuad(r, f.textures[&r][0], spriteState(2), 10, 10, 4, 4);
+       },
+       none, std::nullopt},
+      {"a small change in a target", [&](TWIN& f, QC_RENDER& r, int) { board(f, r, 0xFFFFFFFF, 300); },
+       none, std::nullopt,
+       [](TWIN& f, QC_RENDER& r, int n) {
+         drawTargetScene(r, f.targets[&r], f.textures[&r][1], n == 2 ? 0xFF00FF00 : 0xFFFF0000);
+       }},
+      {"the clear colour", [&](TWIN& f, QC_RENDER& r, int) { board(f, r, 0xFFFFFFFF, 300); }, none, std::nullopt,
+       [](TWIN&, QC_RENDER& r, int n) { r.fSetClearColor(n == 2 ? 0xFF000001 : 0xFF000000); }},
+      {"a small change after the picture was lost",
+       [&](TWIN& f, QC_RENDER& r, int n) { board(f, r, n == 2 ? 0x80FFFFFF : 0xFFFFFFFF, 300); },
+       [](TWIN& f) { f.cached.fGetFrameCache()->fInvalidate(); }, std::nullopt},
+      {"a small change with skipping off",
+       [&](TWIN& f, QC_RENDER& r, int n) { board(f, r, n == 2 ? 0x80FFFFFF : 0xFFFFFFFF, 300); },
+       [](TWIN& f) { f.cached.fSetSkipUnchanged(false); }, std::nullopt},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    TWIN f;
+    f.drawScene = [&](QC_RENDER& r) { c.scene(f, r, f.frameNumber); };
+    std::vector<bool> shown;
+    for (f.frameNumber = 0; f.frameNumber <= 2; ++f.frameNumber) {
+      if (f.frameNumber == 2) c.before(f);
+      shown.push_back(f.frame([&](QC_RENDER& r) { c.ahead(f, r, f.frameNumber); }));
+    }
+    EXPECT_EQ(shown, (std::vector<bool>{true, false, true}));
+    f.expectShownFramesDrawAsDrawnStraight(shown);
+    const QC_FRAME_CACHE* cache = f.cached.fGetFrameCache();
+    EXPECT_EQ(cache->fPartialFrames(), c.changed ? 1 : 0);
+    // The device keeps its frame exactly while skipping.
+    ASSERT_NE(f.recorder->fLast(QE_CALL::KEEP_FRAME), nullptr);
+    EXPECT_EQ(f.recorder->fLast(QE_CALL::KEEP_FRAME)->on, cache->fIsSkipping());
+
+    // A clipped frame sets its rectangle before its first clear and lifts it before its present.
+    std::vector<std::string> order;
+    for (const QS_DEVICE_CALL* call : lastShownFrame(*f.recorder)) {
+      if (call->call == QE_CALL::SCISSOR) order.push_back(call->on ? "clip" : "whole");
+      if (call->call == QE_CALL::CLEAR && (order.empty() || order.back() != "clear")) order.push_back("clear");
+      if (call->call == QE_CALL::PRESENT) order.push_back("present");
+    }
+    if (!c.changed) {
+      EXPECT_EQ(order, (std::vector<std::string>{"clear", "present"}));
+      continue;
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"clip", "clear", "whole", "present"}));
+    // The rectangle holds the change with a margin of a few pixels.
+    const QS_SCISSOR area = f.recorder->fCalls(QE_CALL::SCISSOR).front()->area;
+    EXPECT_LE(area.left, c.changed->left);
+    EXPECT_LE(area.top, c.changed->top);
+    EXPECT_GE(area.right, c.changed->right);
+    EXPECT_GE(area.bottom, c.changed->bottom);
+    EXPECT_GE(area.left, c.changed->left - 4);
+    EXPECT_GE(area.top, c.changed->top - 4);
+    EXPECT_LE(area.right, c.changed->right + 4);
+    EXPECT_LE(area.bottom, c.changed->bottom + 4);
+  }
+}
