@@ -21,6 +21,16 @@ namespace {
 
 std::string sResourceFolder() { return fScratchFolder() + "/Resources"; }
 
+// The shell's device, which records every call it gets until told to forget them.
+QEL::QC_REC_DEVICE* gDevice = nullptr;
+
+void sBeginFrame() {
+  if (QEL::qcRENDER->fBeginScene() != 1) {
+    std::fprintf(stderr, "qel fuzz: the game shell cannot begin a frame\n");
+    std::abort();
+  }
+}
+
 }  // namespace
 
 QEL::QC_GAME& fGameShell(std::initializer_list<const char*> resources) {
@@ -31,17 +41,21 @@ QEL::QC_GAME& fGameShell(std::initializer_list<const char*> resources) {
     for (const char* name : resources) fSetResource(name, "");
     QEL::QS_SHELL_PLATFORM platform;
     platform.pump = [](QEL::QC_INPUT*, QEL::QC_APP*) { return 0; };
-    platform.renderDevice = [] { return std::unique_ptr<QEL::QC_RENDER_DEVICE>(new QEL::QC_REC_DEVICE()); };
+    platform.renderDevice = [] {
+      gDevice = new QEL::QC_REC_DEVICE();
+      return std::unique_ptr<QEL::QC_RENDER_DEVICE>(gDevice);
+    };
     // Never destroyed: the services live as long as the process, as in the game.
     auto* made = new QEL::QC_GAME(platform);
     QEL::qcGAME = made;
     made->fInitialise("Fuzz");
     QEL::qcFILESYS->fSetResourceDirectory((sResourceFolder() + "/").c_str());
     QEL::qcFILESYS->fSetCurrentDirectory(sResourceFolder().c_str());
-    if (made->fResOpen("") != 1 || QEL::qcRENDER->fBeginScene() != 1) {
+    if (made->fResOpen("") != 1) {
       std::fprintf(stderr, "qel fuzz: the game shell does not start\n");
       std::abort();
     }
+    sBeginFrame();
     return made;
   }();
   return *game;
@@ -58,7 +72,11 @@ void fSetResource(const std::string& name, const std::string& bytes) {
 }
 
 void fSweep() {
-  QEL::qcRENDER->Render();
+  // Each input draws its own frame: shown, then forgotten by the frame cache and the recording device,
+  // so that a long run does not keep every draw it made.
+  QEL::qcRENDER->fEndScene();
+  gDevice->calls.clear();
+  sBeginFrame();
   if (QEL::qcRESOUCES) QEL::qcRESOUCES->fClear();
 }
 

@@ -14,7 +14,8 @@ class QC_GAME;
 namespace qel_fuzz {
 
 // Made on the first call, with an (empty) file for each resource name a target gives the loader, so the
-// main repository lists them; later calls return the same shell. qcGAME and the services are set.
+// main repository lists them; later calls return the same shell. qcGAME and the services are set, and a
+// frame is open to draw in.
 QEL::QC_GAME& fGameShell(std::initializer_list<const char*> resources);
 
 // Writes the bytes as the resource of that name; the loader reads them at the next request, provided
@@ -22,7 +23,8 @@ QEL::QC_GAME& fGameShell(std::initializer_list<const char*> resources);
 void fSetResource(const std::string& name, const uint8_t* data, size_t size);
 void fSetResource(const std::string& name, const std::string& bytes);
 
-// Frees every resource that nobody holds, as the loading screen's end does.
+// Ends each run: shows the frame the run drew and begins the next, forgetting its draws, and frees every
+// resource that nobody holds, as the loading screen's end does.
 void fSweep();
 
 // A font of a few letters and digits on a blank page, made once.

@@ -241,7 +241,10 @@ TEST(Numbers, IntegersAndDecimalNumbersReadTheSameInEveryFile) {
                {"+3", 3, 3},           {".5", 0, 0.5},          {"5.", 5, 5},        {"1e3x", 1, 1000},
                {"inf", 0, 0},          {"nan", 0, 0},           {"", 0, 0},          {"- 5", 0, 0},
                {"+-5", 0, 0},          {"1,5", 1, 1},           {"2.5e", 2, 2.5},    {"-0", 0, 0},
-               {"99999999999", 2147483647, 99999999999.0},       {"-99999999999", -2147483647 - 1, -99999999999.0}};
+               {"99999999999", 2147483647, 99999999999.0},       {"-99999999999", -2147483647 - 1, -99999999999.0},
+               // Signed exponents, as Python writes small and large numbers; a sign without digits ends the number.
+               {"2.5e-1", 2, 0.25},    {"-6.25E-2", -6, -0.0625}, {"1.5e+2", 1, 150},  {"5E+0x", 5, 5},
+               {"3e-", 3, 3},          {"3e+x", 3, 3},           {"3e--1", 3, 3},     {"7e-0", 7, 7}};
   // A locale whose decimal point is a comma, where the machine has one, changes nothing.
   const std::string kept = std::setlocale(LC_NUMERIC, nullptr);
   std::setlocale(LC_NUMERIC, "de_DE.UTF-8");

@@ -1,13 +1,18 @@
 // The one file reader, and every reader by path that goes through it, on paths that are not plain
 // files: a folder, an empty name, a FIFO without a writer (must not hang), a link to /dev/zero, files
-// over the size bound.
+// over the size bound, files that report no size and hold bytes.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "filesys_fixture.h"
 #include "platform/QFILEREAD.h"
@@ -92,6 +97,53 @@ TEST_F(OddPaths, TheBoundHoldsForReportedAndForGrowingSizes) {
   EXPECT_NE(std::string(reinterpret_cast<const char*>(bytes.data.get()), bytes.size).find("Name:"), std::string::npos);
   EXPECT_EQ(fReadFile("/proc/self/status", bytes, 16), READ_TOO_LARGE);
   EXPECT_EQ(bytes.size, 0u);
+}
+
+// The kernel's files report size 0 whatever they hold, so the reader grows its buffer as the bytes come;
+// every byte must arrive, the one read to see whether the file goes on too. A sleeping child's environment
+// is such a file, with contents the test chooses: an entry of `length` bytes with its closing zero.
+TEST(KernelFiles, AFileThatReportsNoSizeIsReadWholeAcrossEveryGrowth) {
+  const struct {
+    size_t length;
+    size_t limit;
+    QE_READ read;
+  } cases[] = {
+      {100, QI_READ_LIMIT, READ_OK},   {4096, QI_READ_LIMIT, READ_OK},  {4097, QI_READ_LIMIT, READ_OK},
+      {8193, QI_READ_LIMIT, READ_OK},  {40000, QI_READ_LIMIT, READ_OK}, {5000, 5000, READ_OK},
+      {5001, 5000, READ_TOO_LARGE},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.length << " bytes, bound " << c.limit);
+    std::string entry = "F=";
+    while (entry.size() + 1 < c.length) entry.push_back(static_cast<char>('a' + entry.size() % 23));
+    char* argv[] = {const_cast<char*>("sleep"), const_cast<char*>("60"), nullptr};
+    char* envp[] = {entry.data(), nullptr};
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawnp(&child, "sleep", nullptr, nullptr, argv, envp), 0);
+    const std::string path = "/proc/" + std::to_string(child) + "/environ";
+    // The spawn returns as the child leaves this process's memory, a moment before the kernel gives it
+    // its environment: the file reads empty until then.
+    for (int i = 0; i < 10000 && qel_test::readFile(path).empty(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+    uint64_t reported = 1;
+    std::FILE* file = nullptr;
+    EXPECT_EQ(fOpenFile(path.c_str(), &file, &reported), READ_OK);
+    if (file) std::fclose(file);
+    EXPECT_EQ(reported, 0u);
+    QS_FILE_BYTES bytes;
+    EXPECT_EQ(fReadFile(path.c_str(), bytes, c.limit), c.read);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+
+    if (c.read != READ_OK) {
+      EXPECT_EQ(bytes.size, 0u);
+      continue;
+    }
+    EXPECT_EQ(bytes.size, c.length);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.data.get()), bytes.size), entry + '\0');
+    EXPECT_EQ(bytes.data[bytes.size], 0) << "the zero byte after the data";
+  }
 }
 
 TEST_F(OddPaths, EveryPathReaderOfTheFileSystemRefusesThem) {

@@ -12,6 +12,7 @@ set(_qel_sound_fixtures
   "stereo_long 44100 2 0.6 sine 660"
   "stereo_short 22050 2 0.1 sine 550"
   "noise_stereo 44100 2 0.5 whitenoise"
+  "noise_long 44100 2 5 whitenoise"
   "quad_short 22050 4 0.1 sine 550")
 set(_qel_sound_outputs "")
 foreach(fixture IN LISTS _qel_sound_fixtures)

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "_src/VORTAN.h"
@@ -374,6 +375,95 @@ TEST_F(SoundTest, DamagedAudioDataDoesNotStopTheStreamForGood) {
   // It plays on past the hole (about 0.1 s lost) to its end, and then stops.
   EXPECT_GT(playOut(s, 3000ms), seconds(NOISE_STEREO) - 0.15);
   EXPECT_EQ(id_track, 0);
+}
+
+// A stream's audio pages: where each lies in the bytes and the sample frame it ends at.
+struct OGG_PAGE {
+  size_t offset;
+  size_t length;
+  int64_t endFrame;
+};
+
+std::vector<OGG_PAGE> AudioPages(const std::vector<uint8_t>& data) {
+  std::vector<OGG_PAGE> pages;
+  size_t at = 0;
+  while (at + 27 <= data.size() && std::memcmp(&data[at], "OggS", 4) == 0) {
+    const size_t segments = data[at + 26];
+    size_t length = 27 + segments;
+    for (size_t i = 0; i < segments && at + 27 + i < data.size(); ++i) length += data[at + 27 + i];
+    int64_t granule = 0;  // little-endian
+    for (int i = 7; i >= 0; --i) granule = granule * 256 + data[at + 6 + i];
+    if (granule > 0) pages.push_back({at, length, granule});  // the header pages end at frame 0
+    at += length;
+  }
+  EXPECT_EQ(at, data.size()) << "pages end where the bytes end";
+  return pages;
+}
+
+// A page whose checksum fails is dropped: the decoder reports a hole once, at the next page, and reads on.
+void Damage(std::vector<uint8_t>& data, const OGG_PAGE& page) {
+  for (size_t i = page.length / 2; i < page.length / 2 + 16; ++i) data[page.offset + i] ^= 0xA5;
+}
+
+TEST_F(SoundTest, HolesMetWithADryQueueAreReadPastButADecoderThatKeepsFailingEndsTheStream) {
+  const std::vector<uint8_t> clean = load(NOISE_LONG);
+  const std::vector<OGG_PAGE> pages = AudioPages(clean);
+  ASSERT_GE(pages.size(), 50u);
+  ASSERT_EQ(pages.back().endFrame, NOISE_LONG.frames);
+  // The first page that begins after the two buffers a play starts with, at the largest chunk.
+  size_t afterStart = 0;
+  while (pages[afterStart].endFrame < 2 * 48000 / 4) ++afterStart;
+  ++afterStart;
+
+  // Pages first, first + 2, ... are damaged. Each case's holes lie one good page apart: a chunk smaller
+  // than that page is filled between two holes, a larger one meets the next hole in every refill.
+  const struct {
+    const char* what;
+    int chunk;
+    size_t first;
+    size_t holes;
+    bool playsOn;
+  } cases[] = {
+      {"one hole", 4096, 5, 1, true},
+      // More holes than any number of failed refills in a row may end a stream.
+      {"holes one page apart, refilled between", 2048, 3, 14, true},
+      {"holes in every refill", 48000, afterStart, 14, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    bytes.push_back(std::make_unique<std::vector<uint8_t>>(clean));
+    std::vector<uint8_t>& data = *bytes.back();
+    const size_t last = c.first + 2 * (c.holes - 1);
+    ASSERT_LT(last + 3, pages.size());
+    for (size_t i = c.first; i <= last; i += 2) Damage(data, pages[i]);
+    QC_SOUND* s = mixer->fGetSound(data.data(), static_cast<uint32_t>(data.size()), 1, false);
+    ASSERT_NE(s, nullptr);
+    made.push_back(s);
+    s->m_chunkSize = c.chunk;
+    s->fPlay();
+    ASSERT_EQ(QC_SOUND_PROBE::sourceInt(*s, AL_BUFFERS_QUEUED), 2);
+
+    // As on a machine too busy to refill in time: before every step the source has played its whole
+    // queue (stopping it marks every buffer played), so each refill, good or failed, meets a dry queue.
+    int steps = 0;
+    int64_t refilled = 0;
+    for (; s->fIsPlaying() && steps < 2000; ++steps) {
+      QC_SOUND_MIXER::m_Mutex.fLock();
+      alSourceStop(QC_SOUND_PROBE::source(*s));
+      QC_SOUND_MIXER::m_Mutex.fUnlock();
+      mixer->fUpdate();
+      refilled += c.chunk * QC_SOUND_PROBE::sourceInt(*s, AL_BUFFERS_QUEUED);
+    }
+    EXPECT_FALSE(s->fIsPlaying()) << "the stream ends by itself";
+    EXPECT_EQ(id_track, 0);
+    if (c.playsOn) {
+      // Every page after the one behind the last hole is heard.
+      EXPECT_GE(refilled, 4 * (pages.back().endFrame - pages[last + 1].endFrame));
+    } else {
+      EXPECT_EQ(refilled, 0) << "nothing after the damage is queued";
+      EXPECT_LT(steps, 40);
+    }
+  }
 }
 
 // --- delay -----------------------------------------------------------------------------------

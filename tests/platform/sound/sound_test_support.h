@@ -59,6 +59,7 @@ inline const FIXTURE MONO_QUARTER{"mono_quarter", 44100, 1, 11025};
 inline const FIXTURE STEREO_LONG{"stereo_long", 44100, 2, 26460};
 inline const FIXTURE STEREO_SHORT{"stereo_short", 22050, 2, 2205};
 inline const FIXTURE NOISE_STEREO{"noise_stereo", 44100, 2, 22050};
+inline const FIXTURE NOISE_LONG{"noise_long", 44100, 2, 220500};
 inline const FIXTURE QUAD_SHORT{"quad_short", 22050, 4, 2205};
 
 inline double seconds(const FIXTURE& f) { return static_cast<double>(f.frames) / f.rate; }
