@@ -12,6 +12,8 @@ constexpr int8_t HELD_MAX_ON_REPEAT = 120;
 constexpr int8_t HELD_MAX = 125;
 
 bool validCode(int code) { return code >= 0 && code < QC_INPUT::KEY_COUNT; }
+
+bool isMouseButton(int code) { return code == QVK_LBUTTON || code == QVK_RBUTTON || code == QVK_MBUTTON; }
 }  // namespace
 
 QC_INPUT::QS_MOUSE::QS_MOUSE() { _ptMousePos = &position; }
@@ -24,6 +26,7 @@ QC_INPUT::~QC_INPUT() {
 }
 
 int QC_INPUT::fUpdate() {
+  m_seenPosition = m_mouse.position;
   m_lastKey = 0;
   m_typed[0] = 0;
   for (int code = 0; code < KEY_COUNT; ++code) {
@@ -67,7 +70,8 @@ bool QC_INPUT::sWouldOverwrite(const QS_MESSAGE& message) const {
   using KIND = QS_MESSAGE::KIND;
   switch (message.kind) {
     case KIND::KEY_DOWN:
-      return m_lastKey != 0 || fKey(message.a) == -1;
+      return m_lastKey != 0 || fKey(message.a) == -1 ||
+             (isMouseButton(message.a) && m_mouse.position != m_seenPosition);
     case KIND::KEY_UP:
       // Caps Lock stays at 1 while it is held (it never ages upward), so its release never waits.
       return fKey(message.a) == 1 && message.a != QVK_CAPITAL;

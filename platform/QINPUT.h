@@ -67,8 +67,10 @@ class QC_INPUT {
   // Messages queue up in arrival order. fDeliver hands them to the event operations above until the
   // next one would overwrite what no update has seen yet: a second key-down (the last key), a release
   // of a key still at 1, a press of a key still at -1, a second character, or a mouse move while a
-  // button's press or release waits (the click belongs where the button went). The rest waits for the
-  // following update, so every press and release is seen for one update at least, in order.
+  // button's press or release waits (the click belongs where the button went). A mouse button's press
+  // also waits while the pointer stands where no update has seen it: controls take a press only once
+  // they know the pointer is over them. The rest waits for the following update, so every press and
+  // release is seen for one update at least, in order.
   void fQueue(const QS_MESSAGE& message);
   void fDeliver();
   bool fHasQueued() const { return !m_queue.empty(); }
@@ -104,6 +106,8 @@ class QC_INPUT {
   QS_MOUSE m_mouse;
   QS_TOUCH_POINTER m_touch[TOUCH_COUNT];
   std::deque<QS_MESSAGE> m_queue;
+  // Where the pointer stood at the last ageing, that is where the last update saw it.
+  QS_POINT m_seenPosition;
 
   bool sWouldOverwrite(const QS_MESSAGE& message) const;
 };

@@ -90,6 +90,22 @@ TEST(PlayThrough, MiniLevelToItsEnd) {
   EXPECT_EQ(player.attribute("money").as_int(), 65);
 }
 
+// A touchpad's tap brings the move, the press and the release in one pump: a tile takes it like any
+// click, and a second tap on its partner takes the pair.
+TEST(PlayThrough, TilesTakeTapsThatComeWithTheMove) {
+  SettingsScope settings;
+  GameHarness game;
+  fWritePlayData(game, fMiniLevel());
+  game.start();
+  PlayLevel level(game);
+  MAHJONG_CHIP* first = level.tileAt(fPlace(4, 6));
+  ASSERT_NE(first, nullptr);
+  game.tap(126, 211);
+  ASSERT_TRUE(game.runUntil([&] { return level.board->GetSelectedTile() == first; }, 10));
+  game.tap(270, 211);
+  ASSERT_TRUE(game.runUntil([&] { return level.count(LAYOUT_EVENT_PAIR_REMOVED) == 1; }, 10));
+}
+
 struct TaskCase {
   const char* name;
   std::string tasks;

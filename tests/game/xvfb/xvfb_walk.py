@@ -2,15 +2,18 @@
 """The real program on a virtual X server, driven by real input events (xdotool; the pointer's moves
 through the same XTest extension on the driver's own connection): from an empty home
 through the title, a new player (typed fast on a Russian keyboard layout), the start comics, the packs,
-the first level with its tutorial won, the end panel, the level buttons, trophies, options, help, player
-selection and the quit; then a restart that loads the same player and goes straight to the packs. Every
+the first level with its tutorial won, the end panel, the level buttons, trophies, options (its "Game
+cursor" box clicked off and on with the move and the press in one go), help, player selection and the
+quit; then a restart that loads the same player and goes straight to the packs. Every
 screen is saved as OUT_DIR/NN-name.png; each must differ from the one before, show the game's pointer
 where the mouse is, and keep its full-screen bars exactly as the bar layer draws them.
 
 Input is sent as it comes (a click's press and release together, keys at a typist's rate) and no pause
 stands in for the game's progress: every wait looks at the screen or at player.xml. A picture counts as
 fresh once the game's own pointer has followed a small step of the mouse: the game takes input in order,
-so by then it has seen everything sent before.
+so by then it has seen everything sent before. A screen that has stopped changing is not yet the one
+expected (a fade slowed down by a busy machine can look still): before the walk reads a screen or sends
+it the next input, it waits for the parts that only the expected screen shows.
 
 Usage: xvfb_walk.py GAME_DIR OUT_DIR LEVELS_PY_DIR
   GAME_DIR       the folder holding the program `mahjong` and its data set Resources/
@@ -54,10 +57,20 @@ SIDE_JOURNEY, SIDE_TROPHIES, SIDE_OPTIONS, SIDE_HELP, SIDE_BACK = (121, 368), (1
 TROPHIES_NEXT_PAGE = (660, 731)
 TITLE_PAPER = (150, 380, 200, 30)  # between the greeting and Play
 START_PANEL = (400, 440, 220, 80)  # x, y, width, height: paper under the goals, below the tiles
-TROPHY_PAPER = (560, 455, 120, 28)
+TROPHY_PAPER = (560, 455, 120, 28)  # a trophy box's paper right of its button, over the dark lake
 NAME_LINE = (362, 340, 300, 48)    # the name box's typing line
 LEVEL_1_STARS = (452, 130, 20, 80)  # the first level button's red star column
-END_STARS = [(624, 235, 16, 16), (624, 282, 16, 16), (624, 326, 16, 16)]  # the end panel's three stars, centred on x 632  # a trophy box's paper right of its button, over the dark lake
+END_STARS = [(624, 235, 16, 16), (624, 282, 16, 16), (624, 326, 16, 16)]  # the end panel's three stars, centred on x 632
+ITEM_ARROWS = [(15, 555, 60, 90), (919, 555, 60, 90)]  # the tutorial's arrow where it points at the ability, the bonus
+GAME_CURSOR_BOX = (619, 355, 38, 38)  # the options panel's "Game cursor" check box
+JOURNEY_BUTTON = (80, 372, 60, 12)    # the side panel's first button, red once the panel is home
+PACK_1_SKY = (380, 160, 100, 40)      # the first pack's pale sky where the pack rests
+BOX_PAPER = (360, 280, 300, 50)       # a message box's paper above its text
+COMICS_NEXT_BUTTON = (964, 698, 20, 20)
+COMICS_SKY = (300, 60, 300, 60)       # dark on the first comics page, pale on the second
+TROPHIES_ARROWS = [(648, 719, 24, 24), (481, 719, 24, 24)]  # the trophies' next page and previous page buttons
+HELP_OK = (130, 623, 24, 24)
+PLAYERS_OK = (500, 600, 24, 24)
 
 
 class WalkError(Exception):
@@ -294,11 +307,13 @@ class Game:
     def pointer_drawn(self, picture):
         return self.cursor.at(picture, self.pointer_in_window(), self.scale)
 
-    def settled(self, what, quiet=0.012, hold=2, spacing=0.25, level=40):
+    def settled(self, what, quiet=0.012, hold=2, spacing=0.25, level=40, until=None):
         """Waits until the window's picture stops changing (particles and the pointer aside) from one
         fresh picture to the next and returns the last. Looks lie at least `spacing` seconds apart, so a
         slow change shows between two of them however quickly the screen is read. A slow fade of a dark
-        picture changes little between two looks: such screens ask for a lower `level`."""
+        picture changes little between two looks: such screens ask for a lower `level`. A still picture
+        need not be the expected one yet: `until` says what it must show, and the wait goes on until a
+        still picture shows it."""
         first = self.fresh(what)
         state = {"last": first, "bare": self.without_pointer(first), "at": time.monotonic(), "calm": 0,
                  "share": 1.0}
@@ -313,7 +328,7 @@ class Game:
             state.update(last=now, bare=bare, share=share)
             if DEBUG:
                 print("  %s: %.4f" % (what, share), flush=True)
-            return state["calm"] >= hold
+            return state["calm"] >= hold and (until is None or bool(until(now)))
         try:
             self.poll(calm, what + " to settle", interval=0)
         except WalkError as error:
@@ -365,6 +380,12 @@ class Game:
         """Pressed and released at once, as a touchpad's tap."""
         self.move(x, y)
         self.display.run("xdotool", "click", "1")
+
+    def quick_click(self, x, y):
+        """The move and the press in one go, as a touchpad's tap or a remote desktop sends them: the game
+        gets both in the same update."""
+        self.pointer = self.at(x, y)
+        self.display.run("xdotool", "mousemove", str(self.pointer[0]), str(self.pointer[1]), "click", "1")
 
     def key(self, name):
         self.display.run("xdotool", "key", name)
@@ -558,63 +579,67 @@ def player_named(home, name):
 
 def take_tiles(game, board, pictures):
     """Plays the first level through its tutorial, always taking the one free matching pair. Twice the
-    tutorial blocks (darkens) every tile until its item is used: first the ability (the darkening),
-    then the bonus (the shuffle, which keeps every fixed face)."""
+    tutorial blocks every tile and points its arrow at an item until the item is used: first the
+    ability (the darkening), then the bonus (the shuffle, which keeps every fixed face). Each wait
+    looks for what may come next on a board at rest: a trophy box, the arrow at the next item, the
+    pair lit, or, after a click on it, the pair gone."""
     items = [(60, LOGICAL[1] - 90), (LOGICAL[0] - 60, LOGICAL[1] - 90)]
     used = 0
 
-    def use_item(pair, why):
-        nonlocal used
-        if used == len(items):
-            raise WalkError("the pair %s %s and no item is left to use" % (pair, why))
-        game.click(*items[used])
-        used += 1
-        game.move(*REST)
-        # The shuffle takes every tile away and deals it in again: the board must stand first.
-        game.settled("the board after the item", quiet=0.005, hold=3)
+    def wants_item(picture):
+        return used < len(items) and pointed_at(game, picture, used)
 
     def lit_pairs(picture, pairs):
         return [c for c in pairs if all(lit(crop(picture, game, board.face_box(t))) for t in c)]
+
+    def use_item():
+        nonlocal used
+        game.click(*items[used])
+        game.move(*REST)
+        # The shuffle takes every tile away and deals it in again: the board must stand first.
+        game.settled("the board after the item", quiet=0.005, hold=3,
+                     until=lambda p: not pointed_at(game, p, used))
+        used += 1
 
     while board.alive:
         pairs = board.free_pairs()
         if not pairs:
             raise WalkError("no free pair left on the first level: the driver's model is wrong")
-        before = game.settled("the board", quiet=0.015)
+        before = game.settled("the board with a trophy, the tutorial's arrow at item %d or one of %s lit"
+                              % (used + 1, pairs), quiet=0.015,
+                              until=lambda p: trophy_standing(game, p) or wants_item(p) or lit_pairs(p, pairs))
         if take_trophy(game, pictures, before):
             continue
         taken = (len(board.face) - len(board.alive)) // 2
         if DEBUG:
             Image.fromarray(before).save(os.path.join(pictures.folder, "debug-%02d-%d.png" % (taken, used)))
-        # Every tile blocked: by the tutorial until its item is used (and darkened, once the darkening is
-        # on), so a dark pair or a pair that would not leave calls for the next item.
-        lit_now = lit_pairs(before, pairs)
-        if not lit_now:  # a pair the tutorial has just framed lights up over a moment
-            before = game.settled("the board to light its pair", quiet=0.005, hold=3)
-            lit_now = lit_pairs(before, pairs)
-        if not lit_now:
-            use_item(pairs[0], "stays dark")
+        if taken == 10 and not pictures.has("popup-menu"):
+            press(game, "Escape")                 # the pop-up menu, and the game paused under it
+            pictures.save("popup-menu", game.settled("the pop-up menu"), game)
+            tap(game, (512, 30))                  # a click beside the menu closes it
+            game.move(*REST)
             continue
-        pair = lit_now[0]
+        if wants_item(before):
+            use_item()
+            continue
+        pair = lit_pairs(before, pairs)[0]
         if taken == 3 and not pictures.has("board-hint"):   # the tutorial frames the fourth pair
             pictures.save("board-hint", brightest(game, board.face_box(pair[0]), before), game)
         for tile in pair:
             game.click(*board.centre(tile))
         game.move(*REST)  # off the tiles: no hover tint on what is looked at
-        after = game.settled("the board after the pair %s" % (pair,), quiet=0.015)
-        if not all(changed_share(crop(after, game, board.face_box(t)), crop(before, game, board.face_box(t))) > 0.4
-                   for t in pair):
-            use_item(pair, "stays on the board")
+
+        def gone(picture):
+            return all(changed_share(crop(picture, game, board.face_box(t)), crop(before, game, board.face_box(t)))
+                       > 0.4 for t in pair)
+        # The tutorial may block the pair as it is clicked, and a trophy box may take the clicks: the
+        # loop then sees to them and takes the pair again.
+        after = game.settled("the pair %s gone, a trophy or the tutorial's arrow at item %d" % (pair, used + 1),
+                             quiet=0.015, until=lambda p: gone(p) or trophy_standing(game, p) or wants_item(p))
+        if not gone(after):
             continue
         for t in pair:
             board.alive.discard(t)
-        if board.alive:
-            take_trophy(game, pictures, after)
-        if taken == 9:
-            press(game, "Escape")                 # the pop-up menu, and the game paused under it
-            pictures.save("popup-menu", game.settled("the pop-up menu"), game)
-            tap(game, (512, 30))                  # a click beside the menu closes it
-            game.move(*REST)
     if used != len(items):
         raise WalkError("the tutorial asked for %d of its two items" % used)
 
@@ -622,13 +647,74 @@ def take_tiles(game, board, pictures):
 def take_trophy(game, pictures, now):
     """Quick pairs raise the multiplier; at x5 its first trophy stands in a box until taken, which
     Enter does. Whether a box stood."""
-    if crop(now, game, TROPHY_PAPER).mean() <= 150:
+    if not trophy_standing(game, now):
         return False
     if not pictures.has("trophy-box"):
         pictures.save("trophy-box", now, game)
     press(game, "Return")
-    game.settled("the board after the trophy", quiet=0.015)
+    game.settled("the board after the trophy", quiet=0.015, until=lambda p: not trophy_standing(game, p))
     return True
+
+
+def trophy_standing(game, picture):
+    return crop(picture, game, TROPHY_PAPER).mean() > 150
+
+
+def pointed_at(game, picture, item):
+    """Whether the tutorial's gold arrow points at item 0 (the ability) or 1 (the bonus)."""
+    box = crop(picture, game, ITEM_ARROWS[item]).astype(np.int16)
+    r, g, b = box[..., 0], box[..., 1], box[..., 2]
+    return float(((r > 170) & (g > 120) & (b < 110) & (r - b > 90)).mean()) > 0.05  # shown about 0.14, else 0
+
+
+def cursor_checked(game, picture):
+    """Whether the options panel's "Game cursor" box shows its green check mark (its frames are cream
+    and gold)."""
+    box = crop(picture, game, GAME_CURSOR_BOX).astype(np.int16)
+    return float((box[..., 1] - box[..., 0] > 40).mean()) > 0.05
+
+
+def packs_at_rest(game, picture):
+    """The side panel home with its red first button, and the first pack's pale sky in its place."""
+    return red(crop(picture, game, JOURNEY_BUTTON)) and crop(picture, game, PACK_1_SKY).mean() > 220
+
+
+def teal(box):
+    """Whether a part of a picture is mostly the confirm and page buttons' teal."""
+    pixels = box.astype(np.float32)
+    return pixels[..., 1].mean() - pixels[..., 0].mean() > 20  # the buttons about 35, elsewhere below 15
+
+
+def box_standing(game, picture):
+    """A message box (the name box, the quit question) at rest over the title."""
+    return crop(picture, game, BOX_PAPER).mean() > 180 and not teal(crop(picture, game, PLAYERS_OK))
+
+
+# Each screen the walk reaches by a click or a key, by a few parts that only it shows there at rest: the
+# walk waits for them before it reads the screen or sends the next input.
+SCREENS = {
+    "title": lambda game, p: crop(p, game, TITLE_PAPER).mean() > 150,
+    "name box": box_standing,
+    "quit question": box_standing,
+    "first comics page": lambda game, p: (red(crop(p, game, COMICS_NEXT_BUTTON))
+                                          and crop(p, game, COMICS_SKY).mean() < 130),
+    "second comics page": lambda game, p: (red(crop(p, game, COMICS_NEXT_BUTTON))
+                                           and crop(p, game, COMICS_SKY).mean() > 170),
+    "packs": packs_at_rest,
+    "level buttons": lambda game, p: red(crop(p, game, LEVEL_1_STARS)) and red(crop(p, game, JOURNEY_BUTTON)),
+    "trophies": lambda game, p: (teal(crop(p, game, TROPHIES_ARROWS[0]))
+                                 and not teal(crop(p, game, TROPHIES_ARROWS[1]))),
+    "second trophies page": lambda game, p: (teal(crop(p, game, TROPHIES_ARROWS[1]))
+                                             and not teal(crop(p, game, TROPHIES_ARROWS[0]))),
+    "options": cursor_checked,
+    "help": lambda game, p: teal(crop(p, game, HELP_OK)),
+    "players": lambda game, p: teal(crop(p, game, PLAYERS_OK)) and crop(p, game, BOX_PAPER).mean() > 180,
+}
+
+
+def reach(game, screen, **settle):
+    """The picture of a screen at rest, once it shows that screen."""
+    return game.settled("the %s" % screen, until=lambda p: SCREENS[screen](game, p), **settle)
 
 
 def red(box):
@@ -686,28 +772,30 @@ def first_start(game, home, pictures, board):
     # The title's panel slides up into place: its paper where the loading screen is dark.
     game.poll(lambda: crop(game.shot(), game, TITLE_PAPER).mean() > 150 or None, "the title's panel")
     game.move(*REST)
-    pictures.save("title", game.settled("the title"), game)
-    title = pictures.last
     # Letterboxed: bars above and below, the picture between.
     top = int(game.origin[1])
-    if top < 8 or title[top + 8:top + 16].mean() < 30:
-        raise WalkError("the full-screen picture does not fill the screen's middle between two bars")
+    if top < 8:
+        raise WalkError("the full-screen picture leaves no bars above and below")
+    title = game.settled("the title filling the screen's middle between two bars",
+                         until=lambda p: p[top + 8:top + 16].mean() >= 30)
+    pictures.save("title", title, game)
 
     tap(game, TITLE_PLAY)                       # no player yet: the name box
-    pictures.save("name-box", game.settled("the name box"), game)
+    pictures.save("name-box", reach(game, "name box"), game)
     game.type(PLAYER)
     pictures.save("name-typed", game.settled("the typed name"), game, region=NAME_LINE)
     press(game, "Return")
     game.poll(lambda: player_named(home, PLAYER) is not None, "the new player %s in player.xml (it holds %s)"
               % (PLAYER, [p.get("name") for p in read_elements(player_file(home)).iter("player")]))
+    reach(game, "title")                        # the name box gone
 
     tap(game, TITLE_PLAY)                       # the start comics
-    pictures.save("comics", game.settled("the first comics page", quiet=0.002, level=8), game)
+    pictures.save("comics", reach(game, "first comics page", quiet=0.002, level=8), game)
     tap(game, COMICS_NEXT)
-    pictures.save("comics-2", game.settled("the second comics page", quiet=0.002, level=8), game)
+    pictures.save("comics-2", reach(game, "second comics page", quiet=0.002, level=8), game)
     tap(game, COMICS_NEXT)
-    pictures.save("packs", game.settled("the packs"), game)
-    packs = pictures.last
+    packs = reach(game, "packs")
+    pictures.save("packs", packs, game)
     game.poll(lambda: player_named(home, PLAYER).get("seen_start_comics") == "true", "the comics seen in player.xml")
 
     tap(game, PACK_1)
@@ -727,7 +815,7 @@ def first_start(game, home, pictures, board):
     pictures.save("end-panel", game.poll(lambda: (lambda p: p if stars_lit(game, p) == booked else None)(game.shot()),
                                          "the end panel to light the %d booked stars" % booked), game)
     press(game, "Return")
-    pictures.save("level-buttons-won", game.settled("the level buttons after the win"), game)
+    pictures.save("level-buttons-won", reach(game, "level buttons"), game)
 
     def won():
         player = player_named(home, PLAYER)
@@ -742,17 +830,34 @@ def first_start(game, home, pictures, board):
 
 def menus(game, pictures):
     """Trophies (both pages), options and help from the side panel; back to the title, player
-    selection, and the quit, answered yes. A step is a click at a point or a key, and the picture
-    the screen it leads to is saved as (None: not saved)."""
-    steps = [(SIDE_TROPHIES, "trophies"), (TROPHIES_NEXT_PAGE, "trophies-2"), (SIDE_JOURNEY, None),
-             (SIDE_OPTIONS, "options"), ("Return", None), (SIDE_HELP, "help"), ("Escape", None),
-             (SIDE_BACK, None), (TITLE_PLAYERS, "players"), ("Escape", None), (TITLE_QUIT, "quit-box")]
-    for step, name in steps:
+    selection, and the quit, answered yes. A step is a click at a point or a key, the screen it leads
+    to, and the name its picture is saved as (None: not saved)."""
+    steps = [(SIDE_TROPHIES, "trophies", "trophies"), (TROPHIES_NEXT_PAGE, "second trophies page", "trophies-2"),
+             (SIDE_JOURNEY, "packs", None), (SIDE_OPTIONS, "options", "options"), ("Return", "packs", None),
+             (SIDE_HELP, "help", "help"), ("Escape", "packs", None), (SIDE_BACK, "title", None),
+             (TITLE_PLAYERS, "players", "players"), ("Escape", "title", None),
+             (TITLE_QUIT, "quit question", "quit-box")]
+    for step, screen, name in steps:
         (press if isinstance(step, str) else tap)(game, step)
-        shown = game.settled(name or "the screen after %s" % (step,))
+        shown = reach(game, screen)
         if name:
             pictures.save(name, shown, game)
+        if screen == "options":
+            quick_clicks(game, pictures)
     game.key("Return")                            # the program ends
+
+
+def quick_clicks(game, pictures):
+    """The options panel's "Game cursor" box (checked) clicked twice from away, each time with the move
+    and the press in one go, as touchpads, touch screens and remote desktops click: off, then on."""
+    for checked, name in ((False, "options-cursor-off"), (True, "options-cursor-on")):
+        game.move(*REST)
+        game.fresh("the pointer away from the box")
+        x, y, w, h = GAME_CURSOR_BOX
+        game.quick_click(x + w // 2, y + h // 2)
+        shown = game.settled("the Game cursor box %s by a quick click" % ("checked" if checked else "cleared"),
+                             until=lambda p: cursor_checked(game, p) == checked)
+        pictures.save(name, shown, game, region=GAME_CURSOR_BOX)
 
 
 def second_start(game, pictures, title, packs):
@@ -764,15 +869,14 @@ def second_start(game, pictures, title, packs):
     game.poll(lambda: changed_share(crop(game.shot(), game, buttons), crop(title, game, buttons)) < 0.1 or None,
               "the title's buttons")
     game.act(lambda: game.click(*TITLE_PLAY), "the title to leave", share=0.3, region=buttons)
-    again = game.settled("the packs")
     locked = (560, 260, 440, 480)  # the locked packs, the same as on the first visit
-    if changed_share(crop(again, game, locked), crop(packs, game, locked)) > 0.05:
-        raise WalkError("Play on the second start did not lead to the packs")
+    again = game.settled("Play on the second start to lead to the packs as on the first visit",
+                         until=lambda p: changed_share(crop(p, game, locked), crop(packs, game, locked)) <= 0.05)
     pictures.save("packs-again", again, game)
     tap(game, SIDE_BACK)
-    game.settled("the title")
+    reach(game, "title")
     tap(game, TITLE_QUIT)
-    game.settled("the quit question")
+    reach(game, "quit question")
     game.key("Return")
 
 

@@ -299,9 +299,18 @@ INSTANTIATE_TEST_SUITE_P(
         QueueCase{"ReleaseAndPressAgain", {down('X'), up('X'), down('X')}, 'X',
                   {{'X', 0, 1, {}}, {0, 0, -1, {}}, {'X', 0, 1, {}}, {0, 0, 2, {}}}},
         // The mouse waits for the button: the press is seen where it went down, the release where it
-        // went up.
+        // went up. The press itself waits one update for the move before it, so that the controls know
+        // the pointer is over them when it comes (a touchpad's tap brings both at once).
         QueueCase{"MovesWaitForTheButton", {move(10, 10), down(1), move(50, 50), up(1), move(90, 90)}, 1,
-                  {{1, 0, 1, {10, 10}}, {0, 0, -1, {50, 50}}, {0, 0, 0, {90, 90}}}},
+                  {{0, 0, 0, {10, 10}}, {1, 0, 1, {10, 10}}, {0, 0, -1, {50, 50}}, {0, 0, 0, {90, 90}}}},
+        QueueCase{"EveryButtonWaitsForTheMove", {move(5, 6), down(4), up(4)}, 4,
+                  {{0, 0, 0, {5, 6}}, {4, 0, 1, {5, 6}}, {0, 0, -1, {5, 6}}}},
+        // Only a place no update has seen holds the press back: away and back again in one pump does not.
+        QueueCase{"PressWhereTheLastUpdateSawThePointer", {move(30, 40), move(0, 0), down(2)}, 2,
+                  {{2, 0, 1, {0, 0}}, {0, 0, 2, {0, 0}}}},
+        // A release does not wait for a move: a press dragged off a control ends where it went up.
+        QueueCase{"ReleaseComesWithTheMoveBeforeIt", {down(1), move(70, 80), up(1)}, 1,
+                  {{1, 0, 1, {}}, {0, 0, -1, {70, 80}}}},
         // Moves around a key press all arrive at once.
         QueueCase{"MovesPassKeys", {move(1, 2), down('Q'), move(3, 4), up('Q'), move(5, 6)}, 'Q',
                   {{'Q', 0, 1, {3, 4}}, {0, 0, -1, {5, 6}}}},

@@ -182,6 +182,7 @@ TEST_F(Window, TypedTextComesFromTextInputOneCharacterAnUpdate) {
   EXPECT_EQ(seen, expected);
 }
 
+// The pointer comes first, alone for one update, so that the controls under it take the press after it.
 TEST_F(Window, AClickLandsWhereTheButtonWent) {
   motion(300, 200);
   button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
@@ -189,12 +190,13 @@ TEST_F(Window, AClickLandsWhereTheButtonWent) {
   button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
   motion(600, 20);
   std::vector<std::pair<int, QS_POINT>> seen;
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < 4; ++i) {
     input.fUpdate();
     pump();
     seen.emplace_back(input.fKey(1), mouse());
   }
-  const std::vector<std::pair<int, QS_POINT>> expected = {{1, {300, 200}}, {-1, {310, 220}}, {0, {600, 20}}};
+  const std::vector<std::pair<int, QS_POINT>> expected = {
+      {0, {300, 200}}, {1, {300, 200}}, {-1, {310, 220}}, {0, {600, 20}}};
   EXPECT_EQ(seen, expected);
 }
 

@@ -256,7 +256,10 @@ void GameHarness::start() {
     platform.clock = clock;
     platform.sleep = [](unsigned long milliseconds) { g_now += static_cast<uint32_t>(milliseconds); };
   }
-  platform.pump = [](QC_INPUT*, QC_APP*) { return 0; };
+  platform.pump = [](QC_INPUT* input, QC_APP*) {
+    input->fDeliver();
+    return 0;
+  };
   platform.drawEveryFrame = !m_options.skipUnchanged;
   if (!m_options.openGl) {
     platform.renderDevice = [this] {
@@ -375,6 +378,13 @@ void GameHarness::pressKey(int code) {
 void GameHarness::click(int x, int y, int button) {
   moveTo(x, y);
   pressKey(button);
+}
+
+void GameHarness::tap(int x, int y, int button) {
+  using KIND = QC_INPUT::QS_MESSAGE::KIND;
+  qcINPUT->fQueue({KIND::MOVE, x, y});
+  qcINPUT->fQueue({KIND::KEY_DOWN, button});
+  qcINPUT->fQueue({KIND::KEY_UP, button});
 }
 
 const DRAWN_TEXT* GameHarness::findText(const std::string& text) const {

@@ -151,6 +151,9 @@ class GameHarness {
   void pressKey(int code);
   // Moves there, then a press and a release of the button as pressKey does.
   void click(int x, int y, int button = 1);
+  // The move there, the press and the release of the button arriving in one pump, as a touchpad's tap
+  // brings them: the input queue hands them to the next updates as it hands the platform's messages.
+  void tap(int x, int y, int button = 1);
 
   // Effects asked of `_sounds`, in order, since the harness was made (or cleared).
   const std::vector<std::string>& sounds() const { return m_sounds; }
