@@ -66,7 +66,7 @@ SURFACE = dict(
     **{"%d_back.png" % n: ANY for n in range(1, 7)},
     **{"Comic1.png": ANY, "Comic2.png": ANY, "Comic3.png": ANY},
     **{"bgnd/Levels/%d/%d.png" % (p, n): ANY for p in range(1, 7) for n in range(1, 21)})
-TILE_SETS = ["tileset_jade", "tileset_honey", "tileset_cinnabar", "tileset_ebony"]
+TILE_SETS = ["tileset_jade", "tileset_honey", "tileset_indigo", "tileset_ebony"]
 
 
 def rootless(path):
