@@ -117,6 +117,13 @@ class Pictures(unittest.TestCase):
         self.check_folder("data/logos", LOGOS)
         self.check_folder("data/particles", PARTICLES)
 
+    def test_bar_trim_is_one_colour(self):
+        """The trims are stretched along the bars past the picture's first pixels: a pattern would show once,
+        as a speck at one end of each trim."""
+        with Image.open(os.path.join(RES, "data/btns/golden_stripe.png")) as img:
+            colours = img.convert("RGBA").getcolors()
+        self.assertEqual(len(colours), 1, "golden_stripe.png: %s" % sorted(colours))
+
     def test_selection_frame_and_hint_frame_live_apart(self):
         self.assertTrue(os.path.isfile(os.path.join(RES, "data/tiles/Board.png")))
         self.assertFalse(os.path.exists(os.path.join(RES, "data/tiles/board.png")))

@@ -784,9 +784,8 @@ def lattice():
 
 
 def gold_stripe():
+    """The bars' gold trims. They are drawn stretched along their length, the picture's last row or column
+    carrying on past its first 8 pixels: anything but one plain colour would show once, at the trim's end."""
     layer = A.Layer(8, 8, 4)
-    m = np.ones((layer.H, layer.W), np.float32)
-    layer.paint(m, PAL["gold"])
-    dots = layer.mask().ellipse(4, 4, 1.3).get()
-    layer.paint(dots, PAL["gold_light"], 0.7)
+    layer.paint(np.ones((layer.H, layer.W), np.float32), PAL["gold"])
     return layer.to_image()
