@@ -487,7 +487,8 @@ def bar_mask(game, shape):
 
 
 class Board:
-    """The first level as its file gives it: every face fixed, so the driver knows each tile."""
+    """The first level as its file gives it: every face fixed, so the driver knows which tiles pair (the
+    shuffle trades faces between whole pairs: the pairs stay)."""
 
     def __init__(self, resources, levels_py):
         sys.path.insert(0, levels_py)
@@ -559,7 +560,7 @@ def player_named(home, name):
 def take_tiles(game, board, pictures):
     """Plays the first level through its tutorial, always taking the one free matching pair. Twice the
     tutorial blocks (darkens) every tile until its item is used: first the ability (the darkening),
-    then the bonus (the shuffle, which keeps every fixed face)."""
+    then the bonus (the shuffle, which keeps every pair a pair)."""
     items = [(60, LOGICAL[1] - 90), (LOGICAL[0] - 60, LOGICAL[1] - 90)]
     used = 0
 
