@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "game/MAHJONG_CHIP.h"
@@ -347,6 +348,68 @@ int DEAL_BUILDER::AssignTwoTiles(MAHJONG_CHIP* a, MAHJONG_CHIP* b) {
   return 0;
 }
 
+void DEAL_BUILDER::fDealAnew(const std::vector<PAIR>& pairs) {
+  std::vector<PAIR> loose;  // pairs the level fixed no face of
+  for (const PAIR& p : pairs)
+    if (!p.first->GetIsFixed() && !p.second->GetIsFixed()) loose.push_back(p);
+  if (fSwapFaces(loose)) return;
+  if (!loose.empty()) return fRedrawFaces(loose[m_random(0, static_cast<int>(loose.size()))]);
+  // Every pair holds a face the level fixed: the faces change places, each pair still a pair, so a board
+  // whose every face is fixed (the tutorial's) changes too and still clears in the same order.
+  fSwapFaces(pairs);
+}
+
+bool DEAL_BUILDER::fSwapFaces(const std::vector<PAIR>& pairs) {
+  using FACES = std::pair<int, int>;
+  auto faces = [](const PAIR& p) { return FACES(p.first->GetType(), p.second->GetType()); };
+  std::vector<FACES> old, shuffled;
+  for (const PAIR& p : pairs) old.push_back(faces(p));
+  if (std::all_of(old.begin(), old.end(), [&](const FACES& f) { return f == old.front(); })) return false;
+  shuffled = old;
+  for (int i = static_cast<int>(shuffled.size()) - 1; i > 0; --i) std::swap(shuffled[i], shuffled[m_random(0, i + 1)]);
+  if (shuffled == old) {
+    // The draw put every face back: the first pair trades with the first that shows other faces.
+    auto other = std::find_if(shuffled.begin(), shuffled.end(), [&](const FACES& f) { return f != old.front(); });
+    std::swap(shuffled.front(), *other);
+  }
+  for (size_t i = 0; i < pairs.size(); ++i) {
+    pairs[i].first->SetType(shuffled[i].first);
+    pairs[i].second->SetType(shuffled[i].second);
+  }
+  return true;
+}
+
+void DEAL_BUILDER::fRedrawFaces(const PAIR& pair) {
+  // Every choice AssignTwoTiles could make, but the faces the pair has; those within the supply first.
+  using CHOICE = std::pair<int, int>;  // first tile's face, second tile's (the pair's type)
+  std::vector<CHOICE> choices, supplied;
+  const CHOICE old(pair.first->GetType(), pair.second->GetType());
+  for (int t = 0; t < CHIP_TYPE_COUNT; ++t) {
+    if (!fSuitAllows(t)) continue;
+    const int group = fSuitGroupOf(t);
+    const int first = group == SUIT_FLOWERS ? CHIP_SEASON_FIRST : CHIP_FLOWER_FIRST;
+    std::vector<CHOICE> mine;
+    if (group == SUIT_FLOWERS || group == SUIT_SEASONS) {
+      for (int m = first; m < first + 4; ++m)
+        if (m != t) mine.emplace_back(m, t);
+    } else {
+      mine.emplace_back(t, t);
+    }
+    for (const CHOICE& c : mine) {
+      if (c == old) continue;
+      choices.push_back(c);
+      if (tilescounter[t] <= 1) supplied.push_back(c);
+    }
+  }
+  const std::vector<CHOICE>& from = supplied.empty() ? choices : supplied;
+  if (from.empty()) return;
+  const CHOICE c = from[m_random(0, static_cast<int>(from.size()))];
+  if (old.second >= 0 && tilescounter[old.second] > 0) --tilescounter[old.second];
+  ++tilescounter[c.second];
+  pair.first->SetType(c.first);
+  pair.second->SetType(c.second);
+}
+
 bool DEAL_BUILDER::fScatterSpecials(const std::vector<MAHJONG_CHIP*>& tiles, int specsTotal,
                                     std::vector<MAHJONG_CHIP*>* candidatesOut) {
   std::vector<MAHJONG_CHIP*> candidates;
@@ -374,6 +437,8 @@ DEAL_OUTCOME DEAL_BUILDER::Deal(const std::vector<MAHJONG_CHIP*>& tiles, const D
   // the simulation: a fixed tile blocks its neighbours and imposes its face on its partner.
   std::vector<MAHJONG_CHIP*> live, flying;
   for (MAHJONG_CHIP* tile : tiles) (tile->GetIsDying() ? flying : live).push_back(tile);
+  std::unordered_map<const MAHJONG_CHIP*, int> before;  // the faces the player saw
+  for (MAHJONG_CHIP* tile : live) before[tile] = tile->GetType();
   for (MAHJONG_CHIP* tile : live) {
     int group = fSuitGroupOf(tile->GetType());
     if (!tile->GetIsFixed() || (group != SUIT_FLOWERS && group != SUIT_SEASONS)) continue;
@@ -413,13 +478,22 @@ DEAL_OUTCOME DEAL_BUILDER::Deal(const std::vector<MAHJONG_CHIP*>& tiles, const D
     }
   }
 
+  std::vector<PAIR> dealt;
   for (size_t p = 0; p + 1 < pairs.size(); p += 2) {
     MAHJONG_CHIP* a = live[pairs[p]];
     MAHJONG_CHIP* b = live[pairs[p + 1]];
     AssignTwoTiles(a, b);
     outcome.order.push_back(a);
-    if (b != a) outcome.order.push_back(b);
+    if (b != a) {
+      outcome.order.push_back(b);
+      dealt.emplace_back(a, b);
+    }
   }
+  if (settings.reshuffle &&
+      std::all_of(dealt.begin(), dealt.end(), [&](const PAIR& p) {
+        return p.first->GetType() == before[p.first] && p.second->GetType() == before[p.second];
+      }))
+    fDealAnew(dealt);
   outcome.tiles = outcome.order;
   if (outcome.status != DEAL_STATUS::DEALT) {
     outcome.order.clear();

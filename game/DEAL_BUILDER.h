@@ -2,11 +2,13 @@
 // Deals the faces of a level so that the layout can be cleared: it simulates clearing the board pair by
 // pair, each time taking two tiles that are free in what is left and giving them matching faces. The
 // classic greedy steps run first; when they cannot finish, a search with backtracking over free pairs
-// finds a clearing order whenever one exists. Faces are drawn in the order the pairs were chosen.
+// finds a clearing order whenever one exists. Faces are drawn in the order the pairs were chosen. A
+// shuffle never gives back the very faces it started from while another deal is possible.
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class MAHJONG_CHIP;
@@ -70,7 +72,16 @@ class DEAL_BUILDER {
   static void fClearCounters() { tilescounter.fill(0); }
 
  private:
+  using PAIR = std::pair<MAHJONG_CHIP*, MAHJONG_CHIP*>;
   bool fSuitAllows(int type) const;
+  // After a shuffle that dealt every tile of `pairs` its old face again: faces change places between
+  // pairs, or a pair takes another face. Fixed faces move only when nothing else can change.
+  void fDealAnew(const std::vector<PAIR>& pairs);
+  // Faces trade places between `pairs` (each pair keeps two matching faces); false when they all show
+  // the same faces, so nothing can change.
+  bool fSwapFaces(const std::vector<PAIR>& pairs);
+  // One pair of tiles without fixed faces takes faces it did not have.
+  void fRedrawFaces(const PAIR& pair);
 
   SUIT_FLAGS& m_suits;
   RANDOM m_random;

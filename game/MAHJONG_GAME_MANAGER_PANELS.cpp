@@ -185,7 +185,9 @@ void MAHJONG_GAME_MANAGER::RenderStartLevelScreen() {
       case TASK_MONEY:
         pattern = &task_money;
         icon = money_icon;
-        if (icon) icon->fSetColor(config->color_text);
+        // In its own gold, as everywhere else: the text colour would make it a dark brown disc, and the
+        // board's points may have left their fading tint on it.
+        if (icon) icon->fSetColor(0xFFFFFFFFu);
         break;
       case TASK_MOVES:
         pattern = &task_moves;

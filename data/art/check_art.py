@@ -66,7 +66,7 @@ SURFACE = dict(
     **{"%d_back.png" % n: ANY for n in range(1, 7)},
     **{"Comic1.png": ANY, "Comic2.png": ANY, "Comic3.png": ANY},
     **{"bgnd/Levels/%d/%d.png" % (p, n): ANY for p in range(1, 7) for n in range(1, 21)})
-TILE_SETS = ["tileset_jade", "tileset_honey", "tileset_cinnabar", "tileset_ebony"]
+TILE_SETS = ["tileset_jade", "tileset_honey", "tileset_indigo", "tileset_ebony"]
 
 
 def rootless(path):
@@ -116,6 +116,13 @@ class Pictures(unittest.TestCase):
         self.check_folder("data/trophies", TROPHIES)
         self.check_folder("data/logos", LOGOS)
         self.check_folder("data/particles", PARTICLES)
+
+    def test_bar_trim_is_one_colour(self):
+        """The trims are stretched along the bars past the picture's first pixels: a pattern would show once,
+        as a speck at one end of each trim."""
+        with Image.open(os.path.join(RES, "data/btns/golden_stripe.png")) as img:
+            colours = img.convert("RGBA").getcolors()
+        self.assertEqual(len(colours), 1, "golden_stripe.png: %s" % sorted(colours))
 
     def test_selection_frame_and_hint_frame_live_apart(self):
         self.assertTrue(os.path.isfile(os.path.join(RES, "data/tiles/Board.png")))

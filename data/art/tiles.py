@@ -30,11 +30,12 @@ STD_INK = {
 PORCELAIN_INK = dict(STD_INK, red=hexc("#b8322a"), green=hexc("#1f5fa8"), blue=hexc("#173a7e"),
                      ink=hexc("#13285a"), leaf=hexc("#2f62a8"), teal=hexc("#2a55a0"), gold=hexc("#c48a22"))
 
-# name, top surface, side, side dark, trim, face inks
+# name, top surface, side, side dark, trim, face inks. Red sides mark the special tiles in every set (the
+# tutorial says so), so no set gives them to its plain tiles.
 SETS = [
     ("jade", hexc("#f7eedb"), PAL["jade"], PAL["jade_dark"], PAL["gold"], STD_INK),
     ("honey", hexc("#f6e9cc"), hexc("#c6843f"), hexc("#6e3d17"), PAL["gold"], STD_INK),
-    ("cinnabar", hexc("#f8ecd2"), PAL["lacquer"], PAL["lacquer_dark"], PAL["gold"], STD_INK),
+    ("indigo", hexc("#f6eedf"), PAL["indigo"], hexc("#0f1a36"), PAL["gold"], STD_INK),
     ("ebony", hexc("#eef0ea"), hexc("#3a2a22"), hexc("#150d0a"), PAL["gold"], PORCELAIN_INK),
 ]
 

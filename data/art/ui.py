@@ -527,8 +527,8 @@ def special_icon(d):
 
 
 def money_icon(d):
-    """A holed coin whose hole and rim groove are cut out: tinted to one colour, as the goal lines tint it,
-    it still reads as a coin."""
+    """A holed coin whose hole and rim groove are cut out: tinted to one colour, as the board's rising
+    points tint it, it still reads as a coin."""
     layer = A.Layer(d, d, SS)
     c, r = d / 2, d * 0.42
     coin = layer.mask().ellipse(c, c, r).get()
@@ -784,9 +784,8 @@ def lattice():
 
 
 def gold_stripe():
+    """The bars' gold trims. They are drawn stretched along their length, the picture's last row or column
+    carrying on past its first 8 pixels: anything but one plain colour would show once, at the trim's end."""
     layer = A.Layer(8, 8, 4)
-    m = np.ones((layer.H, layer.W), np.float32)
-    layer.paint(m, PAL["gold"])
-    dots = layer.mask().ellipse(4, 4, 1.3).get()
-    layer.paint(dots, PAL["gold_light"], 0.7)
+    layer.paint(np.ones((layer.H, layer.W), np.float32), PAL["gold"])
     return layer.to_image()

@@ -15,7 +15,7 @@ PACK_NAMES = ["Flourishing Lotus", "Golden Shadoof", "Bamboo Coppice", "Red Phoe
               "Azure Dragon"]
 RANKS = [("Candidate", 0), ("Novice", 20), ("Experienced", 50), ("Expert", 90), ("Master", 140),
          ("Grand Master", 200)]
-TILE_SETS = ["tileset_jade", "tileset_honey", "tileset_cinnabar", "tileset_ebony"]
+TILE_SETS = ["tileset_jade", "tileset_honey", "tileset_indigo", "tileset_ebony"]
 
 # Text colours (AARRGGBB). The letters are white, so these tint them. Panels are light paper, the HUD
 # and the loading picture dark: "title" also tints the outlined bold letters over dark pictures, so it is

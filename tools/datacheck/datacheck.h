@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/MAHJONG_LAYOUT_LEVEL.h"
+#include "platform/QIMAGE.h"
 
 namespace pugi {
 class xml_document;
@@ -62,5 +63,25 @@ std::string fConversions(const std::string& text);
 // Every key the game reads, every pattern with exactly its conversions, the texts told apart that must
 // differ, credits without gaps. `trophyTitles` are the keys trophies.xml names; `extraKeys` others.
 std::vector<std::string> fCheckStrings(const pugi::xml_document& strings, const std::vector<std::string>& extraKeys);
+
+// Tile sets. What shows of a tile's body beside its face are its walls: the face stands one layer step up
+// and to the right, so the walls are the strip one step wide along the body's left and bottom edges.
+struct RGB {
+  double r = 0, g = 0, b = 0;  // sRGB, 0 to 255
+};
+// CIE 1976 difference of two colours in L*a*b*: about 2 is the least a person sees side by side.
+double fColourDistance(const RGB& a, const RGB& b);
+// The special body's walls must differ from the normal and the bonus body's by this much: they are a
+// few pixels wide, so only a plain change of hue or lightness shows at a glance.
+constexpr double BODY_APART = 25;
+// The mean colour of the walls of a body frame of a 9 x 6 sheet; false when the frame is empty.
+bool fBodyWallColour(const QEL::QS_IMAGE& sheet, int frame, int layerOffsetX, int layerOffsetY, RGB* colour);
+// How far a sheet's special body stands apart from the normal and the bonus body, and a line per fault
+// when it is not far enough or a body is missing.
+struct BODY_CONTRAST {
+  double fromNormal = 0, fromBonus = 0;
+  std::vector<std::string> faults;
+};
+BODY_CONTRAST fCheckTileSheet(const QEL::QS_IMAGE& sheet, int layerOffsetX, int layerOffsetY);
 
 }  // namespace datacheck

@@ -1,6 +1,7 @@
 // Checks the shipped data set and prints how hard each level plays.
 //   datacheck levels LEVELS_DIR BALANCE_XML [DEALS PLAYS]  every level of the six packs, a table per pack
 //   datacheck strings STRINGS_XML TROPHIES_XML LOADING_XML   the texts the game reads
+//   datacheck tiles TILES_DIR                                 the tile sets of TILES_DIR/tiles.xml
 // Exits 1 when anything is wrong, after listing every fault.
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "datacheck.h"
+#include "game/MAHJONG_TILESET.h"
 
 namespace {
 
@@ -124,6 +126,33 @@ int fStrings(const std::string& stringsPath, const std::string& trophiesPath, co
   return faults.empty() ? 0 : 1;
 }
 
+int fTiles(const std::string& dir) {
+  pugi::xml_document document;
+  if (!fLoad(document, dir + "/tiles.xml")) return 1;
+  const TILE_SET_FILE file = fReadTileSetFile(document);
+  int faults = 0;
+  auto fault = [&](const std::string& where, const std::string& what) {
+    std::printf("FAULT %s: %s\n", where.c_str(), what.c_str());
+    ++faults;
+  };
+  if (!file.error.empty()) fault("tiles.xml", file.error);
+  if (file.sets.empty()) fault("tiles.xml", "no tile set");
+  for (const TILE_SET_ENTRY& set : file.sets) {
+    const std::string where = "set " + set.name + " (" + set.pic + ")";
+    QEL::QS_IMAGE sheet;
+    if (!QEL::fDecodeImageFile((dir + "/" + set.pic).c_str(), sheet)) {
+      fault(where, "the sheet is not readable");
+      continue;
+    }
+    const datacheck::BODY_CONTRAST contrast = datacheck::fCheckTileSheet(sheet, file.layerOffsetX, file.layerOffsetY);
+    for (const std::string& f : contrast.faults) fault(where, f);
+    std::printf("%-28s special body apart from the normal by %5.1f, from the bonus by %5.1f\n", where.c_str(),
+                contrast.fromNormal, contrast.fromBonus);
+  }
+  std::printf("%d faults\n", faults);
+  return faults ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -132,6 +161,7 @@ int main(int argc, char** argv) {
     return fLevels(args[1], args[2], args.size() > 3 ? std::atoi(args[3].c_str()) : 12,
                    args.size() > 4 ? std::atoi(args[4].c_str()) : 12);
   if (args.size() == 4 && args[0] == "strings") return fStrings(args[1], args[2], args[3]);
-  std::fprintf(stderr, "usage: datacheck levels DIR BALANCE [DEALS PLAYS] | strings STRINGS TROPHIES LOADING\n");
+  if (args.size() == 2 && args[0] == "tiles") return fTiles(args[1]);
+  std::fprintf(stderr, "usage: datacheck levels DIR BALANCE [DEALS PLAYS] | strings STRINGS TROPHIES LOADING | tiles DIR\n");
   return 2;
 }

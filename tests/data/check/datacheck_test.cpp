@@ -1,5 +1,5 @@
-// The data checker finds the faults it is there for: small level files and text tables, each with one
-// fault, against the checker's report; and a clean fixture that passes.
+// The data checker finds the faults it is there for: small level files, text tables and tile sheets, each
+// with one fault, against the checker's report; and a clean fixture that passes.
 #include <gtest/gtest.h>
 
 #include <pugixml.hpp>
@@ -273,6 +273,79 @@ TEST(Strings, EachFaultIsReported) {
   for (const CASE& c : cases) {
     const std::vector<std::string> faults = fCheck(c.xml);
     EXPECT_TRUE(fHas(faults, c.fault)) << c.what << ":\n" << fJoin(faults);
+  }
+}
+
+// A 9 x 6 sheet of 20 x 24 frames with bodies drawn as the art draws them for a layer step of 2: the foot
+// in the wall colour, the top one step up and to the right in the top colour. Empty frames elsewhere.
+struct SHEET {
+  QEL::QS_IMAGE image;
+  SHEET() {
+    image.width = 9 * 20, image.height = 6 * 24;
+    image.pixels.assign(size_t(image.width) * image.height * 4, 0);
+  }
+  void rect(int frame, int x0, int y0, int x1, int y1, const datacheck::RGB& c) {
+    const int fx = frame % 9 * 20, fy = frame / 9 * 24;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        uint8_t* p = &image.pixels[(size_t(fy + y) * image.width + fx + x) * 4];
+        p[0] = uint8_t(c.r), p[1] = uint8_t(c.g), p[2] = uint8_t(c.b), p[3] = 255;
+      }
+  }
+  SHEET& body(int frame, const datacheck::RGB& wall, const datacheck::RGB& top = {248, 236, 210}) {
+    rect(frame, 2, 4, 16, 22, wall);
+    rect(frame, 4, 2, 18, 20, top);
+    return *this;
+  }
+};
+
+const datacheck::RGB GREEN{61, 138, 104}, LACQUER{155, 35, 24}, GOLD{214, 164, 69}, RED{184, 48, 58};
+
+TEST(TileSheet, ColourDistanceIsCie1976) {
+  EXPECT_NEAR(datacheck::fColourDistance({255, 255, 255}, {0, 0, 0}), 100.0, 0.01);
+  EXPECT_EQ(datacheck::fColourDistance(RED, RED), 0.0);
+  // Red against a slightly other red: plain to a person side by side, not at a glance on a thin wall.
+  EXPECT_LT(datacheck::fColourDistance(LACQUER, RED), datacheck::BODY_APART);
+}
+
+TEST(TileSheet, WallsAreTheBodysLeftAndBottomStrip) {
+  SHEET sheet;
+  sheet.body(44, RED, {255, 255, 255});
+  datacheck::RGB walls;
+  ASSERT_TRUE(datacheck::fBodyWallColour(sheet.image, 44, 2, 2, &walls));
+  // 18 rows of the foot and 14 columns, two pixels each, less the 4 corner pixels counted once: 60 of the
+  // wall colour; the 2 rows above the foot and the 2 columns right of it give 8 of the top's.
+  EXPECT_NEAR(walls.r, (60 * RED.r + 8 * 255) / 68, 1e-9);
+  EXPECT_NEAR(walls.g, (60 * RED.g + 8 * 255) / 68, 1e-9);
+  EXPECT_FALSE(datacheck::fBodyWallColour(sheet.image, 43, 2, 2, &walls)) << "an empty frame";
+}
+
+TEST(TileSheet, SpecialBodyMustStandApart) {
+  struct CASE {
+    const char* what;
+    datacheck::RGB normal, bonus;
+    bool specialDrawn;
+    std::string fault;  // empty: the sheet passes
+  };
+  const CASE cases[] = {
+      {"green, gold and red walls", GREEN, GOLD, true, ""},
+      {"red walls on every tile: only the top tells them apart", LACQUER, GOLD, true,
+       "the special body's walls are"},
+      {"the special body as the bonus body", GREEN, RED, true, "from the bonus body's"},
+      {"no special body", GREEN, GOLD, false, "the special body (frame 44) is empty"},
+  };
+  for (const CASE& c : cases) {
+    SHEET sheet;
+    sheet.body(42, c.normal).body(43, c.bonus, {255, 247, 218});
+    if (c.specialDrawn) sheet.body(44, RED, {255, 243, 236});
+    const datacheck::BODY_CONTRAST contrast = datacheck::fCheckTileSheet(sheet.image, 2, 2);
+    if (c.fault.empty()) {
+      EXPECT_EQ(fJoin(contrast.faults), "") << c.what;
+      EXPECT_GE(contrast.fromNormal, datacheck::BODY_APART) << c.what;
+    } else {
+      EXPECT_EQ(contrast.faults.size(), 1u) << c.what << ":\n" << fJoin(contrast.faults);
+      EXPECT_TRUE(fHas(contrast.faults, c.fault)) << c.what << ":\n" << fJoin(contrast.faults);
+    }
   }
 }
 

@@ -1,10 +1,13 @@
 // A real level of the data set drawn through OpenGL offscreen, as the player sees it mid-play: the room
 // under its shade, the board with a hovered, a selected and a blocked tile, a pair in flight with its
 // trail and points, and the HUD. The frame is kept as build/plain/board_in_play.png for a person to look
-// at; the checks here are the ones a picture can answer on its own. Its own program: the configuration
+// at, and the level in every tile set as build/plain/tests/pictures/tile_set_N.png; the checks here are
+// the ones a picture can answer on its own. Its own program: the configuration
 // is read once per process, and here it must come from the data set.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <pugixml.hpp>
 
@@ -119,6 +122,73 @@ TEST(BoardPicture, RealLevelInPlay) {
     if (!t->GetIsDying()) {
       EXPECT_TRUE(differs(t->GetFacePos(), roomOnly));
     }
+}
+
+// Red as a tile's wall shows it: a strong colour within a few degrees of pure red.
+bool fRed(uint32_t c) {
+  const double r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+  const double hi = std::max({r, g, b}), lo = std::min({r, g, b});
+  if (hi < 64 || hi - lo < 0.5 * hi || hi != r) return false;
+  const double hue = 60 * (g - b) / (hi - lo);  // -60 to 60 around red
+  return hue > -20 && hue < 15;
+}
+
+TEST(BoardPicture, InEveryTileSetOnlySpecialTilesHaveRedWalls) {
+  GameHarness game({.realData = true, .openGl = true});
+  if (!game.usesRealData()) GTEST_SKIP() << "no data set in the build";
+  game.start();
+  game.openGamePacks();
+  _show_level_time = 0.05f;
+  QEL::QC_SPRITE room(game.game()->fResGetImage("Lotus_room.jpg"));
+  room.fSetSize(1024, 768);
+  room.fCalculateHotSpot(0, 0, 0);
+  room.fSetPos(0, 0, 0);
+  PLAYER_PROFILE profile((game.appData() / "player.xml").string(), L"Ann");
+  MAHJONG_LAYOUT board("1", &profile, false, nullptr, nullptr);
+  ASSERT_TRUE(board.LoadFromXML("pk1lv2.xml")) << board.GetLoadError();
+  board.StartGame(1, 2);
+  game.add([&] { board.UpdateShowRobot(); }, [&] {
+    room.fRenderInAbsolutePos();
+    board.fRender(nullptr, nullptr);
+  });
+  ASSERT_TRUE(game.runUntil([&] { return !board.GetIsShowRunning(); }, 300));
+  game.moveTo(1000, 20);
+
+  // The bottom-left corner of a body's walls: tiles of its own layer leave it alone (their cells' clear
+  // border and their tops end short of it), so only a tile of a higher layer over the place hides it.
+  const std::vector<MAHJONG_CHIP*>& tiles = board.GetTiles();
+  std::vector<const MAHJONG_CHIP*> open;
+  for (const MAHJONG_CHIP* t : tiles) {
+    const bool hidden = std::any_of(tiles.begin(), tiles.end(), [&](const MAHJONG_CHIP* u) {
+      return u->GetLevel() > t->GetLevel() && std::abs(u->GetPos().x - t->GetPos().x) < 60 &&
+             std::abs(u->GetPos().y - t->GetPos().y) < 76;
+    });
+    if (!hidden) open.push_back(t);
+  }
+  const auto special = [](const MAHJONG_CHIP* t) { return t->GetIsSpecial(); };
+  ASSERT_TRUE(std::any_of(open.begin(), open.end(), special)) << "an open special tile on the level";
+  ASSERT_TRUE(std::any_of(open.begin(), open.end(), [](const MAHJONG_CHIP* t) {
+    return !t->GetIsSpecial() && !t->GetIsBonus();
+  })) << "an open plain tile";
+
+  pugi::xml_document* sets = game.game()->fResGetXmlDocument("tiles.xml");
+  ASSERT_NE(sets, nullptr);
+  int count = 0;
+  for (pugi::xml_node set : sets->child("tiles").children("set")) {
+    const std::string name = set.attribute("name").as_string();
+    ASSERT_NE(board.fLoadChipSet(name), nullptr) << "set " << name;
+    game.step(2);
+    const game_test::PICTURE picture = game.capture(std::filesystem::path(QEL_TEST_BINARY_DIR) / "tests" /
+                                                    "pictures" / ("tile_set_" + name + ".png"));
+    for (const MAHJONG_CHIP* t : open) {
+      const QEL::QS_VECTOR2 body = t->GetBodyPos();
+      EXPECT_EQ(fRed(picture.at(int(body.x) - 21, int(body.y) + 28)), t->GetIsSpecial())
+          << "set " << name << ", tile at " << body.x << ", " << body.y << (t->GetIsSpecial() ? " (special)" : "");
+    }
+    ++count;
+  }
+  game.game()->fResFreeXmlDocument(sets);
+  EXPECT_EQ(count, 4);
 }
 
 }  // namespace

@@ -183,6 +183,67 @@ TEST(Deal, ReshuffleKeepsFixedTilesInTheSimulation) {
   }
 }
 
+TEST(Deal, ReshuffleNeverGivesBackTheFacesItStartedFrom) {
+  // Boards with few arrangements, where a fresh draw often gives every tile its face again.
+  const SUIT_FLAGS dragons = {false, false, false, true, false, false, false};
+  const SUIT_FLAGS flowers = {false, false, false, false, false, true, false};
+  struct CASE {
+    const char* what;
+    std::vector<Place> places;
+    SUIT_FLAGS suits;
+    bool fixedStay;  // the fixed faces keep their tiles: something else can change
+  };
+  const CASE cases[] = {
+      {"one pair, three faces", {{0, 0, 0}, {2, 0, 0}}, dragons, true},
+      {"two pairs, three faces", {{0, 0, 0}, {2, 0, 0}, {4, 0, 0}, {6, 0, 0}}, dragons, true},
+      {"one pair of a group of four", {{0, 0, 0}, {4, 0, 0}}, flowers, true},
+      {"a fixed pair and a loose pair", {{0, 0, 0, false, true, 5}, {2, 0, 0}, {4, 0, 0}, {6, 0, 0, false, true, 5}},
+       dragons, true},
+      {"every face fixed, as on the tutorial's board",
+       {{0, 0, 0, false, true, 3}, {2, 0, 0, false, true, 12}, {4, 0, 0, false, true, 12}, {6, 0, 0, false, true, 3},
+        {2, 0, 1, false, true, 28}, {4, 0, 1, false, true, 28}},
+       dragons, false},
+  };
+  for (const CASE& c : cases) {
+    Layout layout(c.places);
+    Dealer dealer(21, c.suits);
+    fExpectClears(layout.tiles, dealer.deal(layout.tiles), c.what);
+    std::map<int, int> fixedFaces;
+    for (const Place& p : c.places)
+      if (p.fixed) ++fixedFaces[p.type];
+    for (int round = 0; round < 40; ++round) {
+      std::vector<int> before;
+      for (MAHJONG_CHIP* t : layout.tiles) before.push_back(t->GetType());
+      fExpectClears(layout.tiles, dealer.deal(layout.tiles, true), c.what);
+      std::vector<int> after;
+      std::map<int, int> fixedNow;
+      for (MAHJONG_CHIP* t : layout.tiles) {
+        after.push_back(t->GetType());
+        if (t->GetIsFixed()) ++fixedNow[t->GetType()];
+      }
+      if (after == before) {
+        ADD_FAILURE() << c.what << ": shuffle " << round + 1 << " gave back the faces it started from";
+        break;
+      }
+      EXPECT_EQ(fixedNow, fixedFaces) << c.what << ": the fixed faces are all still there";
+      for (size_t i = 0; i < c.places.size(); ++i) {
+        if (c.fixedStay && c.places[i].fixed) {
+          EXPECT_EQ(after[i], c.places[i].type) << c.what;
+        }
+      }
+    }
+  }
+}
+
+TEST(Deal, ReshuffleOfFacesThatCannotChangeKeepsThem) {
+  // Every face fixed and all the same: no other arrangement exists.
+  Layout layout({{0, 0, 0, false, true, 5}, {2, 0, 0, false, true, 5}, {4, 0, 0, false, true, 5},
+                 {6, 0, 0, false, true, 5}});
+  Dealer dealer(22);
+  fExpectClears(layout.tiles, dealer.deal(layout.tiles, true), "four fixed fives");
+  for (MAHJONG_CHIP* t : layout.tiles) EXPECT_EQ(t->GetType(), 5);
+}
+
 TEST(Deal, ReshuffleLeavesFlyingTilesOut) {
   Layout layout({{0, 0, 0}, {2, 0, 0}, {4, 0, 0}, {8, 0, 0}, {0, 0, 1}});
   layout.tiles[4]->SetType(17);

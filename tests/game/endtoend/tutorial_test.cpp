@@ -1,5 +1,6 @@
 // The tutorial on the shipped first level, played by a new player as its messages ask: the framed pair
-// at each pair message, the ability item at message 3 and the bonus item (the shuffle) at message 7.
+// at each pair message, the ability item at message 3 and the bonus item (the shuffle) at message 7, which
+// deals the tiles anew.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,6 +39,14 @@ struct SHIPPED_TUTORIAL : ::testing::Test {
   // Each update: the steps in order; while a message stands over a board at rest, which tiles are free.
   void watch() {
     if (m->tutorial_step != steps.back()) steps.push_back(m->tutorial_step);
+    // The shuffle: the faces as it starts, then how many tiles show another face once it has dealt anew.
+    if (m->board && m->board->GetShufflePending() && facesBeforeShuffle.empty())
+      for (const MAHJONG_CHIP* t : m->board->GetTiles()) facesBeforeShuffle[t] = t->GetType();
+    if (m->board && !m->board->GetShufflePending() && !facesBeforeShuffle.empty() && changedByShuffle < 0) {
+      changedByShuffle = 0;
+      for (const MAHJONG_CHIP* t : m->board->GetTiles())
+        changedByShuffle += facesBeforeShuffle.count(t) && facesBeforeShuffle.at(t) != t->GetType();
+    }
     if (m->game_state != GAME_STATE_LEVEL || !m->board || !m->tutorial_active || m->tutorial_slide.active ||
         m->tutorial_mask_pos.y > 768)
       return;
@@ -67,6 +76,8 @@ struct SHIPPED_TUTORIAL : ::testing::Test {
   std::set<int32_t> pairSteps, blockedSteps;
   std::map<int32_t, QEL::QS_VECTOR2> arrows;
   std::set<std::string> faults;
+  std::map<const MAHJONG_CHIP*, int> facesBeforeShuffle;
+  int changedByShuffle = -1;
 };
 
 TEST_F(SHIPPED_TUTORIAL, TenMessagesInOrderOnlyTheFramedPairFreeAndTheFlagSavedOff) {
@@ -83,6 +94,9 @@ TEST_F(SHIPPED_TUTORIAL, TenMessagesInOrderOnlyTheFramedPairFreeAndTheFlagSavedO
   EXPECT_EQ(arrows[7].x, 1024 - GAME_MENU::SIDE_X);
   EXPECT_EQ(arrows[7].y, itemY);
   EXPECT_EQ(std::count(game.sounds().begin(), game.sounds().end(), "use_bonus_shuffle.ogg"), 1);
+  // Every face of the level is fixed, yet the shuffle dealt anew: whole pairs traded faces (the messages
+  // after it still found their single pairs, above).
+  EXPECT_GE(changedByShuffle, 4) << "tiles showing another face after the shuffle";
   EXPECT_FALSE(m->tutorial_active);
   PLAYER_PROFILE saved(m->profile_path, L"");
   EXPECT_EQ(saved.name, L"Tia");

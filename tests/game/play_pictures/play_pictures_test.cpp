@@ -99,6 +99,12 @@ TEST_F(PlayPictures, TheTutorialPointsBesideItsTextAndDimsWithThePause) {
   };
   ASSERT_TRUE(at(3));
   game.capture(output("tutorial_ability.png"));
+  // The board before the shuffle of message 7 and after it (one pair later, at message 8): the tiles
+  // show other faces.
+  ASSERT_TRUE(at(7));
+  game.capture(output("tutorial_shuffle.png"));
+  ASSERT_TRUE(at(8));
+  game.capture(output("tutorial_after_shuffle.png"));
   ASSERT_TRUE(at(10)) << "message " << m->tutorial_step << ", screen " << m->game_state;
   game.capture(output("tutorial_multiplier.png"));
 }

@@ -508,7 +508,8 @@ def bar_mask(game, shape):
 
 
 class Board:
-    """The first level as its file gives it: every face fixed, so the driver knows each tile."""
+    """The first level as its file gives it: every face fixed, so the driver knows which tiles pair (the
+    shuffle trades faces between whole pairs: the pairs stay)."""
 
     def __init__(self, resources, levels_py):
         sys.path.insert(0, levels_py)
@@ -580,7 +581,7 @@ def player_named(home, name):
 def take_tiles(game, board, pictures):
     """Plays the first level through its tutorial, always taking the one free matching pair. Twice the
     tutorial blocks every tile and points its arrow at an item until the item is used: first the
-    ability (the darkening), then the bonus (the shuffle, which keeps every fixed face). Each wait
+    ability (the darkening), then the bonus (the shuffle, which keeps every pair a pair). Each wait
     looks for what may come next on a board at rest: a trophy box, the arrow at the next item, the
     pair lit, or, after a click on it, the pair gone."""
     items = [(60, LOGICAL[1] - 90), (LOGICAL[0] - 60, LOGICAL[1] - 90)]
