@@ -185,9 +185,7 @@ void MAHJONG_GAME_MANAGER::RenderStartLevelScreen() {
       case TASK_MONEY:
         pattern = &task_money;
         icon = money_icon;
-        // In its own gold, as everywhere else: the text colour would make it a dark brown disc, and the
-        // board's points may have left their fading tint on it.
-        if (icon) icon->fSetColor(0xFFFFFFFFu);
+        if (icon) icon->fSetColor(config->color_text);
         break;
       case TASK_MOVES:
         pattern = &task_moves;

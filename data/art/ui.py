@@ -527,8 +527,8 @@ def special_icon(d):
 
 
 def money_icon(d):
-    """A holed coin whose hole and rim groove are cut out: tinted to one colour, as the board's rising
-    points tint it, it still reads as a coin."""
+    """A holed coin whose hole and rim groove are cut out: tinted to one colour, as the goal lines tint it,
+    it still reads as a coin."""
     layer = A.Layer(d, d, SS)
     c, r = d / 2, d * 0.42
     coin = layer.mask().ellipse(c, c, r).get()
