@@ -73,8 +73,11 @@ TEXTS = [
     # the profile file's troubles: the file's name, then its folder
     ("profile_kept", "Your players' file could not be read,\nso a new one was started.\n"
                      "The old file is kept as\n%s\nin %s"),
-    ("profile_not_saved", "Your progress could not be saved.\nThe file %s\nin %s\n"
-                          "cannot be written. Is the disk full?"),
+    ("profile_not_saved", "Your progress could not be saved.\nThe file %s\nin %s\ncannot be written."),
+    # why it could not be written, told on the line below
+    ("profile_cause_denied", "The game may not write there."),
+    ("profile_cause_full", "The disk is full."),
+    ("profile_cause_other", "The system said: %s."),
     # ranks and packs, by their English names
     ("Candidate", "Candidate"),
     ("Novice", "Novice"),
