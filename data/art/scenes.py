@@ -314,9 +314,10 @@ def comic2(L):
     L.paint(L.mask().line([(w * 0.33, h - 125), (w * 0.5, h - 140), (tx - 18, ty + 6)], 13).get(), INK)
     L.paint(L.mask().line([(w * 0.13, h + 10), (w * 0.11, h - 220)], 6).get(), INK)
     S.jade_tile(L, tx, ty - 10, 60)
-    # Where the game draws the greeting: four short lines turned by -0.235 radians about their middle,
-    # which stands at (153, 258) here. The card is turned with them.
-    band = L.mask().poly(turned_rect(153, 258, 272, 158, -0.235)).get()
+    # Where the game draws the greeting: five short lines, the player's name alone on the first, turned
+    # by -0.235 radians about their middle, which stands at (155, 266) here; the game makes the greeting
+    # smaller where a line would be wider than 236 pixels. The card is turned with them.
+    band = L.mask().poly(turned_rect(155, 266, 272, 170, -0.235)).get()
     A.drop_shadow(L, band, 0, 4, 5, 0.5)
     L.paint(band, A.paper(L, hexc("#fbf0d6"), 83, 0.05), 0.95)
     edge = band - A.erode(band, 1.5 * L.ss)

@@ -53,7 +53,7 @@ TEXTS = [
     ("level_end", "Level cleared"),
     ("pleaseclickanywhere", "Click anywhere to go on."),
     # drawn large and tilted into the paper band of the second picture: short lines
-    ("start_comics_text", "%s, take this\njade tile and\nlet it lead you\nto six gardens."),
+    ("start_comics_text", "%s,\ntake this\njade tile and\nlet it lead you\nto six gardens."),
     ("end_comics_text", "The azure dragon wakes.\nThe six gardens bloom again."),
     ("level_fail", "No pairs are left. Try this level again?"),
     ("store_name", "Store"),

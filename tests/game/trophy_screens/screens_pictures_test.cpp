@@ -3,16 +3,20 @@
 // <build>/tests/pictures/ for a look. Skipped where the data set was not built.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/PRIMITIVES/QSPRITE.h"
 #include "framework/SERVICE/QGAME.h"
 #include "framework/gui/QAUTOBUTTON.h"
+#include "framework/gui/QLINEBOX.h"
 #include "game/MAHJONG_GAME_MANAGER.h"
 #include "game/PLAYER_PROFILE.h"
 #include "game/TROPHY.h"
+#include "platform/QINPUT.h"
 #include "platform/QVKEYS.h"
 #include "support/game/game_harness.h"
 
@@ -120,6 +124,61 @@ TEST_F(ScreensPictures, StartAndEndComics) {
   game.step(60);
   const PICTURE end = game.capture(output("comics_end.png"));
   EXPECT_GT(varied(end, 400, 630, 224, 40), 100) << "the player's name";
+}
+
+// The longest name of one letter that the name box takes, typed as the player types it.
+std::wstring LongestName(MAHJONG_GAME_MANAGER& m, wchar_t letter) {
+  QEL::QC_GUI_LINEBOX* box = m.name_box->line_box;
+  box->fClear();
+  box->fSetFocus(true);
+  for (int n = 0; n < 60; ++n) {
+    QEL::qcINPUT->fEventKeyDown('A');
+    QEL::qcINPUT->fEventText(letter);
+    m.name_box->fUpdate();
+    QEL::qcINPUT->fEventKeyUp('A');
+    QEL::qcINPUT->fUpdate();
+  }
+  return box->fGetText();
+}
+
+TEST_F(ScreensPictures, EveryNameTheNameBoxTakesIsGreetedOnTheCard) {
+  // The card of "Comic2.png" (419 pixels wide, its top-right corner at (1024, 1)): centred at (155, 266)
+  // of the picture, 272 by 170, turned by -0.235 radians; the text keeps 8 pixels off its edge.
+  const float cx = 1024 - 419 + 155, cy = 1 + 266, halfW = 272 / 2.0f - 8, halfH = 170 / 2.0f - 8;
+  const float c = std::cos(-0.235f), s = std::sin(-0.235f);
+  struct CASE {
+    wchar_t letter;
+    const char* what;
+  };
+  for (const CASE& k : {CASE{L'W', "the widest latin letter"}, CASE{L'\u0416', "the widest letter"},
+                        CASE{L'i', "a narrow letter"}, CASE{L'\'', "the narrowest sign the box takes"}}) {
+    SCOPED_TRACE(k.what);
+    m->profile->name = LongestName(*m, k.letter);
+    ASSERT_GE(m->profile->name.size(), 7u);
+    m->LoadStartComics();
+    if (m->game_state != GAME_STATE_START_COMICS) enter();
+    // The page as it stands once every picture has faded in.
+    m->screen_fade.active = false;
+    for (QEL::QC_SPRITE* picture : m->comic_pictures) picture->fSetColor(0xFFFFFFFF);
+    m->comics_next_button->fGetSprite()->fSetColor(0xFFFFFFFF);
+    m->screen_mask->fSetColor(0x00000000u);
+    game.step();
+    const PICTURE with = game.capture(k.letter == L'i' ? output("comics_longest_name.png") : std::filesystem::path());
+    QEL::QC_SPRITE* greeting = std::exchange(m->comics_text_sprite, nullptr);
+    const PICTURE without = game.capture();
+    m->comics_text_sprite = greeting;
+    int drawn = 0, off = 0;
+    for (int y = 0; y < with.height; ++y)
+      for (int x = 0; x < with.width; ++x) {
+        if (with.at(x, y) == without.at(x, y)) continue;
+        ++drawn;
+        const float dx = static_cast<float>(x) + 0.5f - cx, dy = static_cast<float>(y) + 0.5f - cy;
+        const float u = dx * c + dy * s, v = -dx * s + dy * c;
+        off += std::abs(u) > halfW || std::abs(v) > halfH;
+      }
+    EXPECT_GT(drawn, 1500) << "the greeting";
+    EXPECT_EQ(off, 0) << "pixels of the greeting off the card";
+  }
 }
 
 }  // namespace
