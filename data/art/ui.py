@@ -182,8 +182,10 @@ def jobs(res_dir, stage):
     # Also the name box's typing field, so no wider than the message box's paper.
     add("PackName_button.png", lambda: plate(300, 46, "ink"))
     add("OptionsPanel_back.png", lambda: panel(520, 600, seed=6))
-    # The credits page's OK button sits on the bottom-left corner.
-    add("Credits_back.png", lambda: panel(900, 660, seed=7, frame=18, bare_corners=("bottom_left",)))
+    # The help panel's and the credits page's OK buttons both stand 80 pixels in from the bottom-left
+    # corner (the credits page's is placed 420 left of and 290 below the centre), inside the frame, on
+    # the paper where that corner has no ornament.
+    add("Credits_back.png", lambda: panel(1000, 740, seed=7, frame=18, bare_corners=("bottom_left",)))
     add("FinishPanel_back.png", lambda: panel(500, 370, seed=8))
 
     # side panel: captions are drawn by the game right of the icon

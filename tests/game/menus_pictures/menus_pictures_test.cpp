@@ -165,6 +165,18 @@ TEST_F(MenuPictures, TitlePlayersPacksLevelsAndOptions) {
   rest();
 }
 
+// Whether a round button lies on the paper of a panel drawn on "Credits_back.png", clear of the frame
+// around it: the picture's shadow margin and its frame take 26 pixels on each side.
+testing::AssertionResult sOnThePaper(const QEL::QC_AUTOBUTTON5* button, const QEL::QC_SPRITE* panel) {
+  const QEL::QS_VECTOR2 at = button->fGetPos(), centre = panel->fGetPos();
+  const float r = static_cast<float>(button->fGetWidth()) / 2, frame = 26;
+  const float left = centre.x - panel->fGetWidth() / 2 + frame, right = centre.x + panel->fGetWidth() / 2 - frame;
+  const float top = centre.y - panel->fGetHeight() / 2 + frame, bottom = centre.y + panel->fGetHeight() / 2 - frame;
+  if (at.x - r >= left && at.x + r <= right && at.y - r >= top && at.y + r <= bottom) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "the button at (" << at.x << ", " << at.y << "), " << r << " in radius, leaves the paper ("
+                                     << left << ", " << top << ") to (" << right << ", " << bottom << ")";
+}
+
 TEST_F(MenuPictures, CreditsAndTheFourHelpPages) {
   toPacks();
   click(m->options_button);
@@ -173,6 +185,7 @@ TEST_F(MenuPictures, CreditsAndTheFourHelpPages) {
   rest();
   ASSERT_TRUE(m->credits_open);
   game.capture(output("menu_credits.png"));
+  EXPECT_TRUE(sOnThePaper(m->credits_ok_button, m->credits_back));
   click(m->credits_ok_button);
   rest();
   ASSERT_FALSE(m->credits_open);
@@ -181,6 +194,7 @@ TEST_F(MenuPictures, CreditsAndTheFourHelpPages) {
 
   click(m->help_button);
   rest();
+  EXPECT_TRUE(sOnThePaper(m->help_ok_button, m->help_panel));
   for (int page = 1; page <= 4; ++page) {
     ASSERT_EQ(m->help_page, page);
     game.capture(output("menu_help_" + std::to_string(page) + ".png"));
