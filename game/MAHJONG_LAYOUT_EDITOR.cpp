@@ -11,7 +11,6 @@
 #include "framework/PRIMITIVES/QSPRITE.h"
 #include "framework/SERVICE/QGAME.h"
 #include "game/MAHJONG_CHIP.h"
-#include "game/MAHJONG_CONSTS.h"
 #include "game/MAHJONG_EDITOR_MENU.h"
 #include "game/MAHJONG_LAYOUT.h"
 #include "game/MAHJONG_TILESET.h"

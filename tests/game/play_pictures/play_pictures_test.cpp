@@ -195,7 +195,9 @@ TEST_F(PlayPictures, ADamagedProfileIsToldAtStartAndAFailedSaveWithItsFolderInsi
     EXPECT_LE(menus::WidestLine(m->regular_font, text.substr(start, end - start)), m->general_box->TextWidth());
     start = end + 1;
   }
-  EXPECT_NE(text.find(L"permission"), std::wstring::npos);
+  // The cause named: the game may not write there.
+  EXPECT_NE(text.find(pugi::as_wide(m->getLocManager()->fGetValue("profile_cause_denied"))), std::wstring::npos)
+      << pugi::as_utf8(text);
   game.capture(output("profile_not_saved.png"));
 }
 
