@@ -18,6 +18,8 @@ constexpr float BUTTONS_BELOW = 150 - 50 + 21 + 10;
 constexpr float BUTTONS_APART = 60;
 // The text stands this far above the box's centre.
 constexpr float TEXT_ABOVE = 6;
+// The frame and a margin inside it on either side of the text.
+constexpr float TEXT_SIDE = 40;
 
 void playClick() {
   if (_sounds) _sounds->Play("button_click.ogg");
@@ -105,6 +107,8 @@ int BASE_MESSAGE_BOX::Update() {
   }
   return 0;
 }
+
+float BASE_MESSAGE_BOX::TextWidth() const { return message_back->fGetWidth() - 2 * TEXT_SIDE; }
 
 bool BASE_MESSAGE_BOX::Render(QC_FONT* font) {
   if (!show_yn && !show_ok) return false;

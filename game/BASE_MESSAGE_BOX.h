@@ -43,6 +43,8 @@ class BASE_MESSAGE_BOX {
   int Update();
   // Draws the box with the text in the configuration's text colour; false when hidden.
   bool Render(QEL::QC_FONT* font);
+  // The widest line of text that stays on the box's paper, inside its frame.
+  float TextWidth() const;
 
   // The owner's own number for what this box asks, so that boxes are told apart without their texts.
   int purpose = 0;

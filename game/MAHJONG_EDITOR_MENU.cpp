@@ -99,7 +99,9 @@ EDITOR_MENU::EDITOR_MENU(QS_TEXTURE* paletteSheet) {
   palette_button = fRoundButton("data/buttons/ BTN_4.png", 50, 100, 420);
 
   font = fEditorFont(-15, -8);
-  font->fSetColor(MAHJONG_CONSTS::GetInstance()->color_title);
+  // The body text's dark colour: the warm title red, once its thin letters are smoothed, reads at
+  // less than 4.5 : 1 on any ground.
+  font->fSetColor(MAHJONG_CONSTS::GetInstance()->color_text);
   level_name = fTextBox(5, font.get(), 85, 95, 170);
   money_icon = fSprite("data/editor/ money.png", 20, 20);
   time_icon = fSprite("data/editor/ time.png", 20, 20);
@@ -192,16 +194,18 @@ void EDITOR_MENU::Render() {
     font->fRender(30, 610 + 20.0f * k, "%s", kSuitLabels[k]);
   }
   level_name->fRender();
-  label(*task1_value, "task 1");
+  // The level file's name between the load and save buttons: the place above the box is theirs.
+  font->fRender(57, 68, "%s", "Level");
+  label(*task1_value, "Task 1");
   task1_value->fRender();
   sRenderTaskGroup(task1_type);
-  label(*task2_value, "task 2");
+  label(*task2_value, "Task 2");
   task2_value->fRender();
   sRenderTaskGroup(task2_type);
   background_name->fRender();
-  label(*background_name, "Bgnd");
+  label(*background_name, "Backdrop");
   special_count->fRender();
-  label(*special_count, "Specs");
+  label(*special_count, "Special\ntiles");
   if (palette_open) {
     tooltip->fRender();
     for (auto& entry : palette) entry->fRender();

@@ -491,6 +491,10 @@ class MAHJONG_GAME_MANAGER {
   float levels_browse_time = 0;  // "browse_screens_speed" levels
   std::vector<int32_t> levels_to_glow;  // 0-based level buttons newly opened
   QEL::QC_SPRITE* star_sprite = nullptr;  // "star_active_passive.png", 2 frames
+  // Level 1's button rests here on page 1; page 2 lies this far right of page 1 on the strip, and comes
+  // to rest where page 1 stood.
+  static constexpr float LEVELS_FIRST_X = 390;
+  static constexpr float LEVELS_PAGE_DISTANCE = 960;
   QEL::QC_AUTOBUTTON5* level_buttons[20] = {};
   QEL::QS_TEXTURE* level_pictures[20] = {};
   QEL::QC_SPRITE* level_thumbs[20] = {};  // drawn on level_pictures

@@ -7,6 +7,7 @@
 #include "framework/gui/QAUTOBUTTON.h"
 #include "game/MAHJONG_CONSTS.h"
 #include "game/MAHJONG_GAME_MANAGER.h"
+#include "game/MAHJONG_MENU_TOOLS.h"
 #include "game/MAHJONG_SOUNDS.h"
 #include "game/PARTICLE_LIST.h"
 #include "game/PLAYER_PROFILE.h"
@@ -31,6 +32,9 @@ constexpr float TEXT_X = 787;
 constexpr float TEXT_BELOW_LINE = 360;
 constexpr float TEXT_ANGLE = -0.235f;
 constexpr int TEXT_FILTER = 3;
+// The card in "Comic2.png" that the line is written on holds lines this wide on the screen; a longer
+// name makes the whole greeting smaller.
+constexpr float CARD_LINE_WIDTH = 236;
 // The end comics' name line stands at a fixed point, whatever the screen size.
 constexpr float NAME_X = 512;
 constexpr float NAME_Y = 650;
@@ -102,13 +106,13 @@ void MAHJONG_GAME_MANAGER::LoadStartComics() {
     if (comics_text_target) qcRENDER->fTargetRelease(comics_text_target);
     comics_text_target = qcRENDER->fTargetCreate(TEXT_TARGET_WIDTH, TEXT_TARGET_HEIGHT);
     if (comics_text_target && bold_font && qcRENDER->fBeginTarget(comics_text_target) == 1) {
+      const std::wstring greeting = FormatText(start_comics_text, playerName(profile));
       const int spacing = bold_font->fGetLetterSpacing();
       bold_font->fSetLetterSpacing(spacing + TEXT_SPACING_EXTRA);
-      bold_font->fSetSize(TEXT_SIZE);
+      bold_font->fSetSize(menus::SizeToFit(bold_font, greeting, TEXT_SIZE, CARD_LINE_WIDTH / TEXT_SCALE));
       bold_font->fSetHotSpot(QETEC::TOP_CENTER);
       bold_font->fSetColor(MAHJONG_CONSTS::GetInstance()->color_start_comix_text);
-      bold_font->Render(TEXT_TARGET_WIDTH / 2 + 10, TEXT_TOP,
-                        FormatText(start_comics_text, playerName(profile)).c_str());
+      bold_font->Render(TEXT_TARGET_WIDTH / 2 + 10, TEXT_TOP, greeting.c_str());
       qcRENDER->fEndTarget();
       bold_font->fSetSize(1);
       bold_font->fSetLetterSpacing(spacing);

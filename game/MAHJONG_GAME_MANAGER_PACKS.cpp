@@ -19,6 +19,12 @@ using namespace QEL;
 
 namespace {
 
+// A plate's rims and a margin inside them: its text is made smaller rather than reach them.
+constexpr float PLATE_RIMS = 28;
+
+// The widest text that stays inside a plate's rims; no bound without the plate.
+float sPlateText(const QC_SPRITE* plate) { return plate ? plate->fGetWidth() - PLATE_RIMS : 1e9f; }
+
 QC_SPRITE* sMake(QC_SPRITE*& sprite, const char* picture) {
   if (!sprite) sprite = new QC_SPRITE(qcGAME->fResGetImage(picture));
   return sprite;
@@ -332,14 +338,15 @@ void MAHJONG_GAME_MANAGER::RenderPacks() {
         rank_plate->fSetPos(at.x - static_cast<float>(hw) - 5, at.y + static_cast<float>(hh), 0);
         rank_plate->fRender();
       }
-      menus::DrawText(stroke_font, at.x - static_cast<float>(hw) + 95, at.y + static_cast<float>(hh) - 23,
-                      record->rankTitle);
+      menus::DrawTextWithin(stroke_font, at.x - static_cast<float>(hw) + 95, at.y + static_cast<float>(hh) - 23,
+                            record->rankTitle, sPlateText(rank_plate));
     } else {
       if (name_plate) {
         name_plate->fSetPos(at.x, at.y + static_cast<float>(hh), 0);
         name_plate->fRender();
       }
-      menus::DrawText(stroke_font, at.x, at.y + static_cast<float>(hh) - 23, record->displayName);
+      menus::DrawTextWithin(stroke_font, at.x, at.y + static_cast<float>(hh) - 23, record->displayName,
+                            sPlateText(name_plate));
     }
     if (!record->rankKey.empty() && record->rankKey == rank_key) rankMet = true;
   }
@@ -379,11 +386,11 @@ void MAHJONG_GAME_MANAGER::UpdatePack(int32_t pack_number) {
     const int length = regular_font ? regular_font->GetLineLen(level_page_caption.c_str()) : 0;
     const float arrowY = static_cast<float>(size.y - 37);
     if (level_page == 1) {
-      level_page_slide.Start(first->fGetPos().x, -0.55f * static_cast<float>(size.x), levels_browse_time);
+      level_page_slide.Start(first->fGetPos().x, LEVELS_FIRST_X - LEVELS_PAGE_DISTANCE, levels_browse_time);
       level_page_arrow->fGetSprite()->fSetTexture(left_arrow_picture);
       level_page_arrow->fSetPos(static_cast<float>(size.x / 2 + 65 - length / 2 - 30), arrowY);
     } else {
-      level_page_slide.Start(first->fGetPos().x, 390, levels_browse_time);
+      level_page_slide.Start(first->fGetPos().x, LEVELS_FIRST_X, levels_browse_time);
       level_page_arrow->fGetSprite()->fSetTexture(right_arrow_picture);
       level_page_arrow->fSetPos(static_cast<float>(size.x / 2 + 65 + length / 2 + 30), arrowY);
     }

@@ -152,14 +152,14 @@ void MAHJONG_GAME_MANAGER::EnterLevelButtons(int32_t from, QS_POINT size) {
 
   const float x = level_buttons[0] ? level_buttons[0]->fGetPos().x : 0.0f;
   if (secondPage) {
-    page_slide.Start(x, -0.55f * static_cast<float>(size.x), _fade_in_out_time);
+    page_slide.Start(x, LEVELS_FIRST_X - LEVELS_PAGE_DISTANCE, _fade_in_out_time);
     if (page_arrow) {
       page_arrow->fGetSprite()->fSetTexture(left_arrow_picture);
       page_arrow->fSetPos(static_cast<float>(size.x / 2 + 65 - 30 - captionLength / 2), static_cast<float>(size.y - 37));
     }
     level_page = 2;
   } else {
-    page_slide.Start(x, 390, _fade_in_out_time);
+    page_slide.Start(x, LEVELS_FIRST_X, _fade_in_out_time);
   }
 
   if (sFromLevel(from)) {

@@ -1,8 +1,11 @@
 // The profile file at start-up, the player's settings applied to the running game, and new players.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <pugixml.hpp>
+#include <vector>
 
 #include "framework/SERVICE/QGAME.h"
 #include "framework/SERVICE/QLOCALIZATION.h"
@@ -10,6 +13,7 @@
 #include "game/BASE_MESSAGE_BOX.h"
 #include "game/MAHJONG_CONSTS.h"
 #include "game/MAHJONG_GAME_MANAGER.h"
+#include "game/MAHJONG_MENU_TOOLS.h"
 #include "game/MAHJONG_SOUNDS.h"
 #include "game/PLAYER_PROFILE.h"
 #include "game/SAFE_FILE.h"
@@ -28,6 +32,55 @@ std::string sTemplateText() {
   std::string text = PLAYER_PROFILE::fDocumentText(*document);
   qcGAME->fResFreeXmlDocument(const_cast<pugi::xml_document*>(document));
   return text;
+}
+
+// A profile folder as the player is shown it: the home folder written as "~", and a path that would
+// take more than three lines of `width` shortened in its middle to "…", its start and its last
+// folders kept.
+std::wstring sShownFolder(const std::string& folder, const std::string& home, const QC_FONT* font, float width) {
+  constexpr size_t LINES = 3;
+  std::string shown = folder, root = home;
+  while (!root.empty() && root.back() == '/') root.pop_back();
+  // Only the home folder itself and what lies in it: "/home/anna" is not in "/home/ann".
+  if (!root.empty() && folder.compare(0, root.size(), root) == 0 &&
+      (folder.size() == root.size() || folder[root.size()] == '/'))
+    shown = "~" + folder.substr(root.size());
+  std::vector<std::wstring> parts;
+  for (size_t start = 0;;) {
+    const size_t slash = shown.find('/', start);
+    parts.push_back(pugi::as_wide(shown.substr(start, slash == std::string::npos ? std::string::npos : slash - start)));
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  const auto joined = [&parts] {
+    std::wstring path;
+    for (size_t k = 0; k < parts.size(); ++k) path += (k ? L"/" : L"") + parts[k];
+    return path;
+  };
+  const auto lines = [&] {
+    const std::wstring wrapped = menus::WrapLines(font, joined(), width);
+    return 1 + static_cast<size_t>(std::count(wrapped.begin(), wrapped.end(), L'\n'));
+  };
+  // Keeps the first two parts ("" and "home" of "/home/...", or "~" and the next) and the last two.
+  const std::wstring gap = L"\u2026";
+  while (parts.size() >= 5 && lines() > LINES) {
+    if (parts[2] != gap)
+      parts[2] = gap;
+    else if (parts.size() > 5)
+      parts.erase(parts.begin() + 3);
+    else
+      break;
+  }
+  return joined();
+}
+
+// The text key that names why a save failed.
+const char* sCauseKey(int error) {
+  switch (error) {
+    case EACCES: case EPERM: case EROFS: return "profile_cause_denied";
+    case ENOSPC: case EDQUOT: return "profile_cause_full";
+    default: return "profile_cause_other";
+  }
 }
 
 // What the options panel's sliders show of a volume: whole percent, never below 8 or above 90.
@@ -56,22 +109,27 @@ bool MAHJONG_GAME_MANAGER::UpdateProfileNotice() {
     if (profile_save_failure_told) return false;
     profile_save_failure_told = true;
   }
-  // The file's name, then its folder with the home folder written as "~", each where its "%s" stands.
+  const float width = general_box->TextWidth();
   const size_t slash = notice.path.rfind('/');
-  std::string folder = slash == std::string::npos ? "." : notice.path.substr(0, slash);
+  const std::string file = notice.path.substr(slash == std::string::npos ? 0 : slash + 1);
+  const std::string folder = slash == std::string::npos ? "." : notice.path.substr(0, slash);
   const char* home = std::getenv("HOME");
-  const std::string homeFolder = home ? home : "";
-  if (!homeFolder.empty() && folder.compare(0, homeFolder.size(), homeFolder) == 0 &&
-      (folder.size() == homeFolder.size() || folder[homeFolder.size()] == '/'))
-    folder = "~" + folder.substr(homeFolder.size());
-  const char* key = notice.kind == PLAYER_PROFILE::NOTICE_KEPT_ASIDE ? "profile_kept" : "profile_not_saved";
-  std::string text = loc_table ? loc_table->fGetValue(key) : key;
-  for (const std::string& part : {notice.path.substr(slash == std::string::npos ? 0 : slash + 1), folder}) {
-    const size_t at = text.find("%s");
-    if (at != std::string::npos) text.replace(at, 2, part);
+  const auto localised = [this](const char* key) { return pugi::as_wide(loc_table ? loc_table->fGetValue(key) : key); };
+  std::wstring text = localised(notice.kind == PLAYER_PROFILE::NOTICE_KEPT_ASIDE ? "profile_kept" : "profile_not_saved");
+  // The file's name, then its folder, each where its "%s" stands.
+  for (const std::wstring& part : {pugi::as_wide(file), sShownFolder(folder, home ? home : "", regular_font, width)}) {
+    const size_t at = text.find(L"%s");
+    if (at != std::wstring::npos) text.replace(at, 2, part);
   }
+  if (notice.kind == PLAYER_PROFILE::NOTICE_NOT_SAVED) {
+    std::wstring cause = localised(sCauseKey(notice.error));
+    const size_t at = cause.find(L"%s");
+    if (at != std::wstring::npos) cause.replace(at, 2, pugi::as_wide(std::strerror(notice.error)));
+    text += L"\n" + cause;
+  }
+  text = menus::WrapLines(regular_font, text, width);
   const QS_POINT size = ScreenSize();
-  general_box->ShowOK(pugi::as_wide(text), static_cast<float>(size.x / 2), static_cast<float>(size.y / 2));
+  general_box->ShowOK(text, static_cast<float>(size.x / 2), static_cast<float>(size.y / 2));
   general_box->purpose = MSGBOX_PURPOSE_PROFILE_NOTICE;
   profile_notice_open = true;
   if (_sounds) _sounds->Play("error.ogg");
@@ -90,10 +148,11 @@ void MAHJONG_GAME_MANAGER::CheckPlayer() {
       case PLAYER_PROFILE::FILE_READ:
         if (!existing.child("player")) {
           std::string error;
-          if (templateText.empty() || !SAFE_FILE::fWrite(profile_path, templateText, &error))
+          int cause = 0;
+          if (templateText.empty() || !SAFE_FILE::fWrite(profile_path, templateText, &error, &cause))
             std::fprintf(stderr, "Player profile \"%s\" holds no player and could not be renewed%s%s\n",
                          profile_path.c_str(), error.empty() ? "" : ": ", error.c_str());
-          if (!error.empty()) PLAYER_PROFILE::fNotify(PLAYER_PROFILE::NOTICE_NOT_SAVED, profile_path);
+          if (!error.empty()) PLAYER_PROFILE::fNotify(PLAYER_PROFILE::NOTICE_NOT_SAVED, profile_path, cause);
         }
         break;
       case PLAYER_PROFILE::FILE_MISSING:
@@ -101,10 +160,11 @@ void MAHJONG_GAME_MANAGER::CheckPlayer() {
           std::fprintf(stderr, "No \"default_player.xml\": the profile file is made by the first save\n");
         } else {
           std::string error;
+          int cause = 0;
           qcFILESYS->fCreateDirectoryAtPath(profile_path.substr(0, profile_path.rfind('/')).c_str());
-          if (!SAFE_FILE::fWrite(profile_path, templateText, &error)) {
+          if (!SAFE_FILE::fWrite(profile_path, templateText, &error, &cause)) {
             std::fprintf(stderr, "Player profile \"%s\" not made: %s\n", profile_path.c_str(), error.c_str());
-            PLAYER_PROFILE::fNotify(PLAYER_PROFILE::NOTICE_NOT_SAVED, profile_path);
+            PLAYER_PROFILE::fNotify(PLAYER_PROFILE::NOTICE_NOT_SAVED, profile_path, cause);
           }
         }
         break;

@@ -27,8 +27,6 @@ constexpr float STRIP_AWAY = 1200;
 constexpr float SHELF_WIDTH = 2200;
 constexpr float SHELF_HEIGHT = 48;
 constexpr int SHELF_ABOVE_BOTTOM = 110;
-// Page 2 is shown with the shelf at this share of the width left of the screen's left edge.
-constexpr float SECOND_PAGE_SHELF = -0.45f;
 // Page caption and arrow: right of the screen's middle, beside the side panel, above the bottom.
 constexpr int CAPTION_RIGHT = 65;
 constexpr int CAPTION_ABOVE_BOTTOM = 37;
@@ -274,9 +272,9 @@ void MAHJONG_GAME_MANAGER::UpdateTrophies() {
   if (!browse_slide.isActive() && !page_slide.isActive() && page_arrow && page_arrow->fUpdate() == BUTTON_CLICKED) {
     if (_sounds) _sounds->Play("button_click.ogg");
     const bool toSecond = trophies_page == 1;
-    browse_slide.Start(trophies_shelf->fGetPos().x,
-                       toSecond ? SECOND_PAGE_SHELF * static_cast<float>(size.x) : static_cast<float>(size.x),
-                       browse_slide_time);
+    // Page 2 comes to rest where page 1 stood: the strip moves by one page exactly.
+    const float first = static_cast<float>(size.x);
+    browse_slide.Start(trophies_shelf->fGetPos().x, toSecond ? first - TROPHY::PAGE_DISTANCE : first, browse_slide_time);
     PlaceTrophiesArrow(*this, !toSecond);
     trophies_page = toSecond ? 2 : 1;
   }

@@ -11,7 +11,6 @@
 #include "framework/PRIMITIVES/QSPRITE.h"
 #include "framework/SERVICE/QGAME.h"
 #include "game/MAHJONG_CHIP.h"
-#include "game/MAHJONG_CONSTS.h"
 #include "game/MAHJONG_EDITOR_MENU.h"
 #include "game/MAHJONG_LAYOUT.h"
 #include "game/MAHJONG_TILESET.h"
@@ -297,11 +296,12 @@ void MAHJONG_LAYOUT::RenderEditor() {
   }
   panel->Render();
   if (QC_FONT* font = state.font.get()) {
-    // Light, as the HUD's figures: black was lost on the panel's dark wood.
-    font->fSetColor(MAHJONG_CONSTS::GetInstance()->color_score);
+    // Named, and clear of the full-screen bars' trim along the picture's left edge; the layer between
+    // its two arrows.
+    font->fSetColor(0xFF000000u);
     font->fSetSize(0.7f);
-    font->fRender(2, 0, "%i", int(m_tiles.size()));
-    font->fRender(55, 120, "%i", m_editorLayer);
+    font->fRender(10, 6, "Tiles %i", int(m_tiles.size()));
+    font->fRender(44, 129, "Layer %i", m_editorLayer);
   }
 }
 

@@ -19,6 +19,19 @@ void Play(const char* name);
 // Draws `text` as it stands (never as a format) at the truncated position; nothing without a font.
 void DrawText(QEL::QC_FONT* font, float x, float y, const std::wstring& text);
 
+// The width of the widest line of `text` as wide text is drawn at size 1: from the first letter's left
+// edge to the last one's right edge, the font's spacing between them.
+float WidestLine(const QEL::QC_FONT* font, const std::wstring& text);
+// The size at which `font` draws every line of `text` within `width`: `size` itself when they fit
+// there, else smaller.
+float SizeToFit(const QEL::QC_FONT* font, const std::wstring& text, float size, float width);
+// DrawText at size 1, or smaller where a line would be wider than `width`; the font is left at size 1.
+void DrawTextWithin(QEL::QC_FONT* font, float x, float y, const std::wstring& text, float width);
+// Breaks each line of `text` that `font` draws (at size 1) wider than `width`: after the last blank
+// or "/" that keeps it within, or between letters where one word alone is wider. Unchanged without
+// a font.
+std::wstring WrapLines(const QEL::QC_FONT* font, const std::wstring& text, float width);
+
 // Moves a sprite, button, check box or slider by (dx, dy); nothing for a null pointer.
 template <class ITEM>
 void MoveBy(ITEM* item, float dx, float dy) {

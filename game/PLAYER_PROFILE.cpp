@@ -1,12 +1,14 @@
 #include "game/PLAYER_PROFILE.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <utility>
 
@@ -378,16 +380,17 @@ PLAYER_PROFILE::SAVE_RESULT PLAYER_PROFILE::SaveToXML(const char* path) {
       return fKeepAsideAndRestore(target, template_xml).empty() ? SAVE_WRITE_FAILED : SAVE_FILE_KEPT_ASIDE;
     case FILE_NOT_A_FILE:
       Log("Player profile not saved: \"" + target + "\" is not a file");
-      fNotify(NOTICE_NOT_SAVED, target);
+      fNotify(NOTICE_NOT_SAVED, target, std::filesystem::is_directory(target) ? EISDIR : EINVAL);
       return SAVE_WRITE_FAILED;
   }
   if (m_unsaved_new && FindPlayer(doc, fWStringToUtf8(name))) return SAVE_NAME_TAKEN;
 
   fWriteToDocument(doc);
   std::string error;
-  if (!SAFE_FILE::fWrite(target, fDocumentText(doc), &error)) {
+  int cause = 0;
+  if (!SAFE_FILE::fWrite(target, fDocumentText(doc), &error, &cause)) {
     Log("Player profile not saved to \"" + target + "\": " + error);
-    fNotify(NOTICE_NOT_SAVED, target);
+    fNotify(NOTICE_NOT_SAVED, target, cause);
     return SAVE_WRITE_FAILED;
   }
   m_unsaved_new = false;
@@ -500,17 +503,18 @@ namespace {
 PLAYER_PROFILE::NOTICE g_notice;
 }  // namespace
 
-void PLAYER_PROFILE::fNotify(NOTICE_KIND kind, const std::string& path) {
-  if (kind >= g_notice.kind) g_notice = NOTICE{kind, path};
+void PLAYER_PROFILE::fNotify(NOTICE_KIND kind, const std::string& path, int error) {
+  if (kind >= g_notice.kind) g_notice = NOTICE{kind, path, error};
 }
 
 PLAYER_PROFILE::NOTICE PLAYER_PROFILE::fTakeNotice() { return std::exchange(g_notice, NOTICE{}); }
 
 std::string PLAYER_PROFILE::fKeepAsideAndRestore(const std::string& path, const std::string& template_text) {
-  std::string aside = SAFE_FILE::fKeepAside(path);
+  int cause = 0;
+  std::string aside = SAFE_FILE::fKeepAside(path, &cause);
   if (aside.empty()) {
     Log("Player profile \"" + path + "\" cannot be read and could not be moved aside; it is left as it is");
-    fNotify(NOTICE_NOT_SAVED, path);
+    fNotify(NOTICE_NOT_SAVED, path, cause);
     return {};
   }
   fNotify(NOTICE_KEPT_ASIDE, aside);

@@ -136,14 +136,16 @@ class PLAYER_PROFILE {
   static std::string fKeepAsideAndRestore(const std::string& path, const std::string& template_text);
 
   // What the player must be told about the profile file, held until the game takes it: a damaged
-  // file kept aside (path: where it went), or a save that failed (path: the file not written). A kept
-  // file outranks a failed save; a later notice of the same rank replaces an earlier one.
+  // file kept aside (path: where it went), or a save that failed (path: the file not written; error:
+  // the system's error number, which names the cause). A kept file outranks a failed save; a later
+  // notice of the same rank replaces an earlier one.
   enum NOTICE_KIND : int { NOTICE_NONE, NOTICE_NOT_SAVED, NOTICE_KEPT_ASIDE };
   struct NOTICE {
     NOTICE_KIND kind = NOTICE_NONE;
     std::string path;
+    int error = 0;
   };
-  static void fNotify(NOTICE_KIND kind, const std::string& path);
+  static void fNotify(NOTICE_KIND kind, const std::string& path, int error = 0);
   // The pending notice, cleared.
   static NOTICE fTakeNotice();
 

@@ -22,13 +22,12 @@ const char* StepName(SAFE_FILE::STEP step) {
   return "saving";
 }
 
-// Whether the step may go on; an injected fault looks like an I/O error.
+// Whether the step may go on; an injected fault leaves its error number as the system would.
 bool StepAllowed(SAFE_FILE::STEP step) {
-  if (g_faultHook && g_faultHook(step)) {
-    errno = EIO;
-    return false;
-  }
-  return true;
+  const int fault = g_faultHook ? g_faultHook(step) : 0;
+  if (fault == 0) return true;
+  errno = fault;
+  return false;
 }
 
 std::string FolderOf(const std::string& path) {
@@ -70,7 +69,7 @@ bool MoveWithoutReplacing(const std::string& from, const std::string& to) {
 
 }  // namespace
 
-bool SAFE_FILE::fWrite(const std::string& path, const std::string& bytes, std::string* error) {
+bool SAFE_FILE::fWrite(const std::string& path, const std::string& bytes, std::string* error, int* cause) {
   STEP step = STEP_OPEN;
   std::string temporary = path + ".tmp-XXXXXX";
   int fd = -1;
@@ -100,23 +99,26 @@ bool SAFE_FILE::fWrite(const std::string& path, const std::string& bytes, std::s
     SyncFolder(FolderOf(path));
     return true;
   }
-  int cause = errno;
+  const int failure = errno;
   if (fd >= 0) close(fd);
   if (step != STEP_OPEN) unlink(temporary.c_str());
-  if (error) *error = std::string(StepName(step)) + " failed: " + std::strerror(cause);
+  if (error) *error = std::string(StepName(step)) + " failed: " + std::strerror(failure);
+  if (cause) *cause = failure;
   return false;
 }
 
-std::string SAFE_FILE::fKeepAside(const std::string& path) {
-  if (path.empty()) return {};
-  for (int n = 1; n < 10000; ++n) {
+std::string SAFE_FILE::fKeepAside(const std::string& path, int* cause) {
+  int failure = ENOENT;
+  for (int n = 1; !path.empty() && n < 10000; ++n) {
     std::string aside = path + ".unreadable-" + std::to_string(n);
     if (MoveWithoutReplacing(path, aside)) {
       SyncFolder(FolderOf(path));
       return aside;
     }
-    if (errno != EEXIST) return {};
+    failure = errno;
+    if (failure != EEXIST) break;
   }
+  if (cause) *cause = failure;
   return {};
 }
 

@@ -15,8 +15,6 @@ using namespace QEL;
 
 namespace {
 
-// The second page of the shelf lies this far to the right.
-constexpr float SECOND_PAGE = 1425;
 constexpr float NOWHERE = -1000;
 // Texts start this far right of the picture's bottom centre.
 constexpr float TEXT_RIGHT = 90;
@@ -39,12 +37,12 @@ QS_VECTOR2 TROPHY::PlaceOf(int32_t id, int width, int height) {
   if (id == 10) return {c1, r2};
   if (id == 11) return {c0, r3};
   if (id == 12) return {c1, r3};
-  if (id == 13) return {c0 + SECOND_PAGE, r1};
-  if (id == 14) return {c1 + SECOND_PAGE, r1};
-  if (id >= 15 && id <= 17) return {c0 + SECOND_PAGE, r2};
-  if (id >= 18 && id <= 20) return {c1 + SECOND_PAGE, r2};
-  if (id >= 21 && id <= 23) return {c0 + SECOND_PAGE, r3};
-  if (id >= 24 && id <= 26) return {c1 + SECOND_PAGE, r3};
+  if (id == 13) return {c0 + PAGE_DISTANCE, r1};
+  if (id == 14) return {c1 + PAGE_DISTANCE, r1};
+  if (id >= 15 && id <= 17) return {c0 + PAGE_DISTANCE, r2};
+  if (id >= 18 && id <= 20) return {c1 + PAGE_DISTANCE, r2};
+  if (id >= 21 && id <= 23) return {c0 + PAGE_DISTANCE, r3};
+  if (id >= 24 && id <= 26) return {c1 + PAGE_DISTANCE, r3};
   return {NOWHERE, NOWHERE};
 }
 

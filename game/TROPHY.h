@@ -33,6 +33,8 @@ class TROPHY {
   QEL::QS_VECTOR2 fGetPos() const;
   void fSetPos(float x, float y);
 
+  // The second page of the shelf lies this far right of the first.
+  static constexpr float PAGE_DISTANCE = 1425;
   // Where the picture of trophy `id` stands (its bottom centre) on a screen `width` x `height`:
   // two pages of shelves; (-1000, -1000) for an id that has no place.
   static QEL::QS_VECTOR2 PlaceOf(int32_t id, int width, int height);

@@ -15,10 +15,11 @@ PALETTE_SET = 1             # the default tile set
 
 
 def edit_menu_back():
+    """Pale rice paper under the panel's dark labels, the tile count and the layer."""
     w, h = 220, 1024
     L = A.Layer(w, h, 1)
     m = np.ones((L.H, L.W), np.float32)
-    L.paint(m, A.wood(L, hexc("#6a3418"), hexc("#2e140a"), 91, vertical=True, rings=8))
+    L.paint(m, A.paper(L, hexc("#fdfbf6"), 91, 0.015))
     L.paint(L.mask().rect(w - 8, 0, w, h).get(), A.gold(L, L.mask().rect(w - 8, 0, w, h).get(), relief=1.5))
     # between the groups of controls: name, layers and kinds, task 1, task 2, clear and palette, background,
     # special count, suits
@@ -34,7 +35,7 @@ def textbox():
     outer = L.mask().rect(1, top + 1, w - 1, h - 1, r=5).get()
     inner = L.mask().rect(3, top + 3, w - 3, h - 3, r=4).get()
     L.paint(outer, PAL["gold_dark"])
-    L.paint(inner, hexc("#fbf2dc"))
+    L.paint(inner, hexc("#fffdf8"))
     sh = np.clip(inner - A.blur(A.erode(inner, 1 * L.ss), 2 * L.ss), 0, 1)
     L.paint(sh, (0.3, 0.15, 0.05, 1), 0.4)
     return L.to_image()

@@ -170,31 +170,30 @@ def title_screen():
 
 
 def screen_back():
-    """The packs and trophies screen: a warm lacquered wall with two paper panels. The trophy cards write
-    their titles and descriptions on the paper, 505 to 690 and 831 to 1010 across on the first page and
-    60 further left on the second: the paper is plain there, and the one gap between the panels falls
-    between the two columns of text. The carved lattice keeps to a frieze above and below; the page
-    caption is written in a light colour on the frame at the foot."""
+    """The packs and trophies screen: a warm lacquered wall with one wide paper panel. The trophy cards
+    stand on it in two columns, cups at 415 and 741 with their titles and descriptions right of them, on
+    both pages alike: no post or frame crosses the paper between the columns. The carved lattice keeps
+    to a frieze above and below; the page caption is written in a light colour on the frame at the foot."""
     L = canvas()
     wood = A.wood(L, hexc("#6a3418"), hexc("#2e140a"), 71, vertical=True, rings=40)
     L.paint(np.ones((L.H, L.W), np.float32), wood)
     xs, ys = A.grid(L)
-    for x0, x1 in ((250, 712), (730, 1018)):
-        frame = L.mask().rect(x0, 40, x1, 728, r=10).get()
-        inner = L.mask().rect(x0 + 14, 54, x1 - 14, 714, r=6).get()
-        L.paint(frame, A.lacquer(L, frame, hexc("#4a1a0c"), relief=4))
-        L.paint(inner, A.paper(L, hexc("#e8c98e"), 72, 0.08))
-        lat = L.mask()
-        # (top, bottom, the rail on the side facing the paper)
-        for y0, y1, rail in ((54, 94, 90), (686, 714, 686)):
-            for y in range(y0, y1, 14):
-                lat.rect(x0 + 14, y, x1 - 14, y + 3)
-            for x in range(x0 + 14, x1 - 14, 36):
-                lat.rect(x, y0, x + 3, y1)
-            lat.rect(x0 + 14, rail, x1 - 14, rail + 4)
-        L.paint(lat.get() * inner, hexc("#3a160a"), 0.85)
-        edge = frame - A.erode(frame, 2 * L.ss)
-        L.paint(np.clip(edge, 0, 1), PAL["gold"], 0.7)
+    x0, x1 = 250, 1018
+    frame = L.mask().rect(x0, 40, x1, 728, r=10).get()
+    inner = L.mask().rect(x0 + 14, 54, x1 - 14, 714, r=6).get()
+    L.paint(frame, A.lacquer(L, frame, hexc("#4a1a0c"), relief=4))
+    L.paint(inner, A.paper(L, hexc("#e8c98e"), 72, 0.08))
+    lat = L.mask()
+    # (top, bottom, the rail on the side facing the paper)
+    for y0, y1, rail in ((54, 94, 90), (686, 714, 686)):
+        for y in range(y0, y1, 14):
+            lat.rect(x0 + 14, y, x1 - 14, y + 3)
+        for x in range(x0 + 14, x1 - 14, 36):
+            lat.rect(x, y0, x + 3, y1)
+        lat.rect(x0 + 14, rail, x1 - 14, rail + 4)
+    L.paint(lat.get() * inner, hexc("#3a160a"), 0.85)
+    edge = frame - A.erode(frame, 2 * L.ss)
+    L.paint(np.clip(edge, 0, 1), PAL["gold"], 0.7)
     glow = np.exp(-(((xs - 620) / 420) ** 2 + ((ys - 330) / 330) ** 2))
     L.paint(glow, hexc("#ffcf80"), 0.35)
     return L
@@ -314,9 +313,10 @@ def comic2(L):
     L.paint(L.mask().line([(w * 0.33, h - 125), (w * 0.5, h - 140), (tx - 18, ty + 6)], 13).get(), INK)
     L.paint(L.mask().line([(w * 0.13, h + 10), (w * 0.11, h - 220)], 6).get(), INK)
     S.jade_tile(L, tx, ty - 10, 60)
-    # Where the game draws the greeting: four short lines turned by -0.235 radians about their middle,
-    # which stands at (153, 258) here. The card is turned with them.
-    band = L.mask().poly(turned_rect(153, 258, 272, 158, -0.235)).get()
+    # Where the game draws the greeting: five short lines, the player's name alone on the first, turned
+    # by -0.235 radians about their middle, which stands at (155, 266) here; the game makes the greeting
+    # smaller where a line would be wider than 236 pixels. The card is turned with them.
+    band = L.mask().poly(turned_rect(155, 266, 272, 170, -0.235)).get()
     A.drop_shadow(L, band, 0, 4, 5, 0.5)
     L.paint(band, A.paper(L, hexc("#fbf0d6"), 83, 0.05), 0.95)
     edge = band - A.erode(band, 1.5 * L.ss)

@@ -167,28 +167,24 @@ def concealed():
 
 
 def shelf():
-    """One shelf board with a carved bracket at each end. The game stretches it to 2200 pixels from its
-    left end while it keeps the picture's middle as its anchor: a picture of 1600 reaches from 800 left of
-    the anchor to 1400 right of it, under the cards of both pages (page 2 stands 1484.8 further left)."""
-    w, h = 1600, 48
+    """One shelf board. The game stretches it to 2200 pixels from its left end while it keeps the
+    picture's middle as its anchor: a picture of 1550 reaches from 775 left of the anchor to 1425 right
+    of it, so on either page (anchor at 1024, then 1425 further left) the board runs from under the side
+    panel (its edge at 250) to the screen's right edge, and both pages look alike."""
+    w, h = 1550, 48
     L = A.Layer(w, h, 1.5)
-    end = 14  # the brackets' width in the picture; stretched, some 19 pixels on the screen
-    front = L.mask().rect(end, 20, w - end, 40).get()
-    top = L.mask().rect(end - 4, 8, w - end + 4, 21, r=3).get()
+    front = L.mask().rect(0, 20, w, 40).get()
+    top = L.mask().rect(0, 8, w, 21, r=3).get()
     A.drop_shadow(L, np.clip(front + top, 0, 1), 0, 4, 3, 0.55)
     L.paint(top, A.wood(L, hexc("#b07a44"), hexc("#6a3a1a"), 3, rings=5))
     L.paint(front, A.wood(L, hexc("#7a3d1c"), hexc("#3a1a0b"), 4, rings=4))
-    edge = L.mask().rect(end, 20, w - end, 22.5).get()
+    edge = L.mask().rect(0, 20, w, 22.5).get()
     L.paint(edge, A.gold(L, edge, relief=0.6))
-    lip = L.mask().rect(end, 38, w - end, 40).get()
+    lip = L.mask().rect(0, 38, w, 40).get()
     L.paint(lip, hexc("#2a1208"))
-    brackets = L.mask()
-    for x0, x1, tip in ((0, end, 0), (w - end, w, w)):
-        brackets.poly([(x0, 18), (x1, 18), (x1, 46), (tip, 30)] if tip == 0 else
-                      [(x0, 18), (x1, 18), (tip, 30), (x0, 46)])
-    bm = brackets.get()
-    A.drop_shadow(L, bm, 0, 3, 2, 0.5)
-    L.paint(bm, A.gold(L, bm, relief=1.2))
+    # The board's cut ends, seen while the strip slides in and out.
+    ends = L.mask().rect(0, 8, 6, 40).rect(w - 6, 8, w, 40).get()
+    L.paint(ends, hexc("#4a2410"), 0.8)
     return L.to_image()
 
 

@@ -182,8 +182,10 @@ def jobs(res_dir, stage):
     # Also the name box's typing field, so no wider than the message box's paper.
     add("PackName_button.png", lambda: plate(300, 46, "ink"))
     add("OptionsPanel_back.png", lambda: panel(520, 600, seed=6))
-    # The credits page's OK button sits on the bottom-left corner.
-    add("Credits_back.png", lambda: panel(900, 660, seed=7, frame=18, bare_corners=("bottom_left",)))
+    # The help panel's and the credits page's OK buttons both stand 80 pixels in from the bottom-left
+    # corner (the credits page's is placed 420 left of and 290 below the centre), inside the frame, on
+    # the paper where that corner has no ornament.
+    add("Credits_back.png", lambda: panel(1000, 740, seed=7, frame=18, bare_corners=("bottom_left",)))
     add("FinishPanel_back.png", lambda: panel(500, 370, seed=8))
 
     # side panel: captions are drawn by the game right of the icon
@@ -396,22 +398,24 @@ def side_up_layer():
 
 def exp_box():
     """Rank name above, the bar's track below; the box is drawn centred 23 pixels above the bar, whose
-    count is written over it, so the track lies 23 pixels below the centre and the box reaches below the
-    count."""
+    count is written over it. The count's figures stand 4 pixels below the bar's centre, so the track
+    lies 27 pixels below the box's centre, around them."""
     w, h = 212, 92
     layer = A.Layer(w, h, SS)
     body(layer, 3, 3, w - 3, h - 3, 16, "ink", 0)
-    track = layer.mask().rect(16, h / 2 + 23 - 11, w - 16, h / 2 + 23 + 11, r=9).get()
+    track = layer.mask().rect(16, h / 2 + 27 - 11, w - 16, h / 2 + 27 + 11, r=9).get()
     layer.paint(track, A.lacquer(layer, track, hexc("#150b06"), relief=-1.5))
     return layer.to_image()
 
 
 def exp_bar():
-    w, h = 176, 18
+    """The bar fills the lower 18 rows of its picture: the game centres the picture on the bar's place
+    and the bar stands 4 pixels lower, around the count written over it."""
+    w, h, top = 176, 26, 8
     layer = A.Layer(w, h, SS)
-    m = layer.mask().rect(0, 1, w, h - 1, r=7).get()
-    g = A.linear(layer, hexc("#7ae0a6"), hexc("#1f7a52"), 90)
-    shine = A.linear(layer, hexc("#ffffff", 0.5), hexc("#ffffff", 0.0), 90, 0, h * 0.5)
+    m = layer.mask().rect(0, top + 1, w, h - 1, r=7).get()
+    g = A.linear(layer, hexc("#7ae0a6"), hexc("#1f7a52"), 90, top, h)
+    shine = A.linear(layer, hexc("#ffffff", 0.5), hexc("#ffffff", 0.0), 90, top, top + (h - top) * 0.5)
     layer.paint(m, g)
     layer.paint(m, shine)
     return layer.to_image()

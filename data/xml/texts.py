@@ -53,7 +53,7 @@ TEXTS = [
     ("level_end", "Level cleared"),
     ("pleaseclickanywhere", "Click anywhere to go on."),
     # drawn large and tilted into the paper band of the second picture: short lines
-    ("start_comics_text", "%s, take this\njade tile and\nlet it lead you\nto six gardens."),
+    ("start_comics_text", "%s,\ntake this\njade tile and\nlet it lead you\nto six gardens."),
     ("end_comics_text", "The azure dragon wakes.\nThe six gardens bloom again."),
     ("level_fail", "No pairs are left. Try this level again?"),
     ("store_name", "Store"),
@@ -73,8 +73,11 @@ TEXTS = [
     # the profile file's troubles: the file's name, then its folder
     ("profile_kept", "Your players' file could not be read,\nso a new one was started.\n"
                      "The old file is kept as\n%s\nin %s"),
-    ("profile_not_saved", "Your progress could not be saved.\nThe file %s\nin %s\n"
-                          "cannot be written. Is the disk full?"),
+    ("profile_not_saved", "Your progress could not be saved.\nThe file %s\nin %s\ncannot be written."),
+    # why it could not be written, told on the line below
+    ("profile_cause_denied", "The game may not write there."),
+    ("profile_cause_full", "The disk is full."),
+    ("profile_cause_other", "The system said: %s."),
     # ranks and packs, by their English names
     ("Candidate", "Candidate"),
     ("Novice", "Novice"),

@@ -399,7 +399,7 @@ std::vector<std::string> fCheckStrings(const pugi::xml_document& strings, const 
   const std::map<std::string, std::string> patterns = {
       {"rank2low", "s"}, {"start_comics_text", "s"}, {"end_comics_player_name", "s"}, {"task_money", "s"},
       {"task_moves", "s"}, {"task_time", "s"}, {"task_special", "i"}, {"endlvl_score", "i"},
-      {"profile_kept", "ss"}, {"profile_not_saved", "ss"}};
+      {"profile_kept", "ss"}, {"profile_not_saved", "ss"}, {"profile_cause_other", "s"}};
   std::vector<std::string> keys = {
       "page", "welcome", "players", "quit", "changeplscr", "want2quit", "deleteplayer", "typenewplname",
       "plexists", "restartlevel", "options", "store", "trophies", "career", "sound", "music", "fullscr",
@@ -412,7 +412,7 @@ std::vector<std::string> fCheckStrings(const pugi::xml_document& strings, const 
       "Azure Dragon", "regular_font_fnt", "regular_font_png", "font_normal_letterspace", "bold_font_fnt",
       "bold_font_png", "font_bold_letterspace", "bold_font_stroke_png", "font_bold_stroke_letterspace",
       "big_font_fnt", "big_font_png", "help_header_1", "help_header_2", "help_header_3", "skiptutorial",
-      "profile_kept", "profile_not_saved"};
+      "profile_kept", "profile_not_saved", "profile_cause_denied", "profile_cause_full", "profile_cause_other"};
   for (int i = 1; i <= 12; ++i) keys.push_back("help_text_" + std::to_string(i));
   for (int i = 1; i <= 10; ++i) keys.push_back("tut" + std::to_string(i));
   for (int i = 1; i <= 26; ++i) keys.push_back("tr" + std::to_string(i));

@@ -221,6 +221,9 @@ std::string fTable(const std::vector<std::pair<std::string, std::string>>& chang
   rows.push_back({"task_special", "%i tiles"});
   rows.push_back({"endlvl_score", "%d"});
   for (const char* k : {"profile_kept", "profile_not_saved"}) rows.push_back({k, "file %s in %s"});
+  rows.push_back({"profile_cause_denied", "no permission"});
+  rows.push_back({"profile_cause_full", "disk full"});
+  rows.push_back({"profile_cause_other", "system said %s"});
   rows.push_back({"credits_1", "one"});
   rows.push_back({"credits_2_b", "two"});
   rows.push_back({"credits_3_company", "three"});
@@ -260,6 +263,8 @@ TEST(Strings, EachFaultIsReported) {
       {"no number", fTable({{"task_special", "special tiles"}}), "\"task_special\" has conversions \"\""},
       {"the kept file without its folder", fTable({{"profile_kept", "kept as %s"}}),
        "\"profile_kept\" has conversions \"s\""},
+      {"a cause without the system's words", fTable({{"profile_cause_other", "it failed"}}),
+       "\"profile_cause_other\" has conversions \"\""},
       {"a stray conversion", fTable({{"page", "Page %s"}}), "\"page\" has conversions \"s\""},
       {"questions alike", fTable({{"level_fail", "text of want2quit"}}), "box questions share a text"},
       {"ranks alike", fTable({{"Master", "text of Expert"}}), "rank names share a text"},

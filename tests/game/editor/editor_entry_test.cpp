@@ -70,8 +70,8 @@ TEST(EditorEntry, OnlyInDeveloperModeFromTheLevelButtonsOrALevel) {
               game.step();
               game.click(610, 97);
               ASSERT_EQ(m.board->GetTiles().size(), 1u) << "the editor runs in the game's update";
-              ASSERT_NE(game.findText("1"), nullptr) << "the editor's view counts the tile";
-              EXPECT_EQ(game.findText("1")->colour, MAHJONG_CONSTS::GetInstance()->color_score);
+              ASSERT_NE(game.findText("Tiles 1"), nullptr) << "the editor's view counts the tile";
+              EXPECT_EQ(game.findText("Tiles 1")->colour, 0xFF000000u);
 
               // A G typed into the level name stays there, and so do the developer keys.
               const bool fps = MAHJONG_CONSTS::GetInstance()->show_fps;

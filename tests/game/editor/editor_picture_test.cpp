@@ -2,7 +2,10 @@
 // editor_palette.png with the palette open) in the build folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <vector>
 
 #include "framework/PRIMITIVES/QSPRITE.h"
 #include "game/MAHJONG_EDITOR_MENU.h"
@@ -21,6 +24,25 @@ int fVaried(const PICTURE& picture, int x0, int y0, int w, int h) {
   for (int y = y0; y < y0 + h; ++y)
     for (int x = x0 + 1; x < x0 + w; ++x) changes += picture.at(x, y) != picture.at(x - 1, y) ? 1 : 0;
   return changes;
+}
+
+// The relative luminance of a pixel, as contrast ratios reckon it.
+double fLuminance(uint32_t c) {
+  const auto linear = [](uint32_t v) {
+    const double s = static_cast<double>(v & 0xFF) / 255;
+    return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(c >> 16) + 0.7152 * linear(c >> 8) + 0.0722 * linear(c);
+}
+
+// The contrast of a text with its ground in a rectangle around it: its darkest pixel against the
+// ground that most of the rectangle shows.
+double fContrast(const PICTURE& picture, int x0, int y0, int w, int h) {
+  std::vector<double> l;
+  for (int y = y0; y < y0 + h; ++y)
+    for (int x = x0; x < x0 + w; ++x) l.push_back(fLuminance(picture.at(x, y)));
+  std::sort(l.begin(), l.end());
+  return (l[l.size() / 2] + 0.05) / (l.front() + 0.05);
 }
 
 TEST(EditorPicture, EditorOnAShippedLevel) {
@@ -48,6 +70,21 @@ TEST(EditorPicture, EditorOnAShippedLevel) {
   EXPECT_TRUE(std::filesystem::exists(png));
   EXPECT_GT(fVaried(picture, 0, 0, 170, 760), 500) << "the panel with its controls";
   EXPECT_GT(fVaried(picture, 300, 100, 600, 500), 500) << "the level's tiles and the grid";
+  // Every label and figure of the panel reads at 4.5 : 1 or more, none within 8 pixels of the left
+  // edge, where the full-screen bars' trim lies.
+  struct LABEL {
+    const char* what;
+    int x, y, w, h;
+  };
+  for (const LABEL& l : {LABEL{"the tile count", 10, 4, 48, 14}, LABEL{"the layer", 44, 127, 44, 14},
+                         LABEL{"Level", 57, 66, 46, 18}, LABEL{"Task 1", 80, 198, 54, 18}, LABEL{"Task 2", 80, 298, 54, 18},
+                         LABEL{"Backdrop", 85, 453, 76, 18}, LABEL{"Special tiles", 50, 538, 60, 34},
+                         LABEL{"-digits", 30, 608, 56, 18}, LABEL{"-seasons", 30, 728, 70, 18}}) {
+    SCOPED_TRACE(l.what);
+    EXPECT_GT(fVaried(picture, l.x, l.y, l.w, l.h), 10) << "written there";
+    EXPECT_GE(fContrast(picture, l.x, l.y, l.w, l.h), 4.5);
+  }
+  EXPECT_EQ(picture.darkerThan(600, 0, 0, 9, 30), 0) << "nothing at the left edge by the count";
 
   // The open palette over the panel; the mouse comes to rest off the grid before the click.
   const size_t tiles = board.GetTiles().size();

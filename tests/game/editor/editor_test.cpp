@@ -576,9 +576,9 @@ TEST_F(Editor, ViewDrawsTheGridTheCountAndTheLayer) {
   game.moveTo(1000, 5);
   game.pressKey(QEL::QVK_SUBTRACT);
   game.step();
-  ASSERT_NE(game.findText("2"), nullptr) << "the count includes the hidden tile";
-  EXPECT_EQ(game.findText("2")->colour, MAHJONG_CONSTS::GetInstance()->color_score) << "light on the dark panel";
-  EXPECT_NE(game.findText("0"), nullptr) << "the current layer";
+  ASSERT_NE(game.findText("Tiles 2"), nullptr) << "the count includes the hidden tile";
+  EXPECT_EQ(game.findText("Tiles 2")->colour, 0xFF000000u) << "black on the panel's pale paper";
+  EXPECT_NE(game.findText("Layer 0"), nullptr) << "the current layer";
 }
 
 TEST(EditorSafety, NoPanelNoFontNoGeometry) {

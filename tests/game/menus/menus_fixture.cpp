@@ -84,6 +84,9 @@ Menus::Menus(const MenusOptions& options) : game({.stepMs = 10}) {
                                 {"Golden Shadoof", "Shadoof"},
                                 {"profile_kept", "Kept as %s in %s"},
                                 {"profile_not_saved", "Not saved to %s in %s"},
+                                {"profile_cause_denied", "No permission"},
+                                {"profile_cause_full", "Disk full"},
+                                {"profile_cause_other", "System: %s"},
                             }));
   for (const PICTURE_SIZE& picture : PICTURES) game.write(picture.name, GameHarness::png(picture.width, picture.height));
   if (options.withTiles)

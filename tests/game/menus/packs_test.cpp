@@ -207,7 +207,8 @@ TEST(LevelButtons, LayoutActivationAndPageFollowTheResults) {
     for (int n = 1; n <= 20; ++n)
       EXPECT_EQ(m.level_buttons[n - 1]->fGetState() != QEL::QETEC::BTNSTATE_INACTIVE, n <= c.lastActive)
           << "level " << n << " with " << c.results.size() << " won";
-    EXPECT_EQ(m.level_buttons[0]->fGetPos().x, c.page == 1 ? 390 : -0.55f * 1024);
+    // Page 2 rests where page 1 stood: level 11 at level 1's place.
+    EXPECT_EQ(m.level_buttons[0]->fGetPos().x, c.page == 1 ? 390 : 390 - 960);
   }
 }
 

@@ -3,6 +3,7 @@
 // and kept as PNG files in <build>/tests/pictures/. Skipped where the data set was not built.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "game/MAHJONG_EDITOR_MENU.h"
 #include "game/MAHJONG_GAME_MANAGER.h"
 #include "game/MAHJONG_LAYOUT.h"
+#include "game/MAHJONG_MENU_TOOLS.h"
 #include "game/PLAYER_PROFILE.h"
 #include "platform/QVKEYS.h"
 #include "support/game/level_player.h"
@@ -178,11 +180,31 @@ TEST_F(PlayPictures, TheDeleteQuestionAndATitleWithNoPlayerLeft) {
   game.capture(output("title_no_player.png"));
 }
 
-TEST_F(PlayPictures, ADamagedProfileIsToldAtStart) {
+TEST_F(PlayPictures, ADamagedProfileIsToldAtStartAndAFailedSaveWithItsFolderInsideTheFrame) {
   start("<lastplayer lpname=\"Ann\"/><player name=\"Ann\"", true);
-  ASSERT_TRUE(game.runUntil([&] { return m->general_box->fIsShowOK() && !m->general_box->slide.isActive(); }, 300));
+  const auto boxAtRest = [&] { return m->general_box->fIsShowOK() && !m->general_box->slide.isActive(); };
+  ASSERT_TRUE(game.runUntil(boxAtRest, 300));
   EXPECT_EQ(m->general_box->purpose, MSGBOX_PURPOSE_PROFILE_NOTICE);
   game.capture(output("profile_kept.png"));
+
+  game.pressKey(QEL::QVK_RETURN);
+  ASSERT_TRUE(game.runUntil([&] { return !m->general_box->fIsShowOK(); }, 300));
+  // A folder outside the home folder, longer than a line of the box.
+  PLAYER_PROFILE::fNotify(PLAYER_PROFILE::NOTICE_NOT_SAVED,
+                          "/media/backup-disk-2/users/annabelle.whitfield-montgomery/.local/share/SixGardens/"
+                          "Mahjong/player.xml",
+                          EACCES);
+  ASSERT_TRUE(game.runUntil(boxAtRest, 300));
+  const std::wstring& text = m->general_box->text;
+  for (size_t start = 0; start <= text.size();) {
+    const size_t end = std::min(text.find(L'\n', start), text.size());
+    EXPECT_LE(menus::WidestLine(m->regular_font, text.substr(start, end - start)), m->general_box->TextWidth());
+    start = end + 1;
+  }
+  // The cause named: the game may not write there.
+  EXPECT_NE(text.find(pugi::as_wide(m->getLocManager()->fGetValue("profile_cause_denied"))), std::wstring::npos)
+      << pugi::as_utf8(text);
+  game.capture(output("profile_not_saved.png"));
 }
 
 }  // namespace

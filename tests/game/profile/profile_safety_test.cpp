@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <chrono>
 #include <random>
 #include <thread>
@@ -147,7 +148,7 @@ TEST_F(ProfileSafety, AReadOnlyFolderRefusesTheSaveAndKeepsTheFile) {
 }
 
 SAFE_FILE::STEP g_failing = SAFE_FILE::STEP_OPEN;
-bool FailAt(SAFE_FILE::STEP step) { return step == g_failing; }
+int FailAt(SAFE_FILE::STEP step) { return step == g_failing ? EIO : 0; }
 
 TEST_F(ProfileSafety, AFailingWriteAtAnyStepKeepsTheOldFileWhole) {
   for (SAFE_FILE::STEP step : {SAFE_FILE::STEP_OPEN, SAFE_FILE::STEP_WRITE, SAFE_FILE::STEP_SYNC,

@@ -98,7 +98,7 @@ TEST_F(SCREENS, TheLevelButtonsOpenThePlayedLevelsAndTheNextOne) {
     EXPECT_EQ(manager->level_page, c.page);
     const float x = manager->level_buttons[0]->fGetPos().x;
     EXPECT_EQ(manager->page_slide.from, x);
-    EXPECT_FLOAT_EQ(manager->page_slide.to, c.page == 2 ? -0.55f * 1024 : 390.0f);
+    EXPECT_FLOAT_EQ(manager->page_slide.to, c.page == 2 ? 390.0f - 960 : 390.0f);
     EXPECT_EQ(manager->level_page_arrow, manager->page_arrow);
   }
 }

@@ -333,9 +333,13 @@ TEST_F(Trophies, TheScreenSlidesInBrowsesTwoPagesAndSlidesOut) {
   game.click(457, 731);
   EXPECT_EQ(m->trophies_page, 2);
   ASSERT_TRUE(game.runUntil([&] { return !m->browse_slide.isActive(); }, 50));
-  EXPECT_FLOAT_EQ(m->trophies_shelf->fGetPos().x, -0.45f * 1024);
-  EXPECT_NEAR(m->trophy_cards[6]->fGetPos().x, 1840 - 1484.8, 0.001);
-  EXPECT_NEAR(m->trophy_cards[7]->fGetPos().x, 2166 - 1484.8, 0.001);
+  // Page 2 stands where page 1 stood: its cards in the same two columns.
+  EXPECT_FLOAT_EQ(m->trophies_shelf->fGetPos().x, 1024 - 1425);
+  for (size_t slot = 6; slot < 12; ++slot) {
+    SCOPED_TRACE(slot);
+    EXPECT_EQ(m->trophy_cards[slot]->fGetPos().x, slot % 2 == 0 ? 415 : 741);
+    EXPECT_EQ(m->trophy_cards[slot - 6]->fGetPos().x, m->trophy_cards[slot]->fGetPos().x - 1425);
+  }
   game.step();
   EXPECT_NE(game.findText("Page 2/2"), nullptr);
 
