@@ -69,7 +69,7 @@ BOX_PAPER = (360, 280, 300, 50)       # a message box's paper above its text
 COMICS_NEXT_BUTTON = (964, 698, 20, 20)
 COMICS_SKY = (300, 60, 300, 60)       # dark on the first comics page, pale on the second
 TROPHIES_ARROWS = [(648, 719, 24, 24), (481, 719, 24, 24)]  # the trophies' next page and previous page buttons
-HELP_OK = (130, 623, 24, 24)
+HELP_OK = (80, 662, 24, 24)
 PLAYERS_OK = (500, 600, 24, 24)
 
 
@@ -609,7 +609,7 @@ def take_tiles(game, board, pictures):
         before = game.settled("the board with a trophy, the tutorial's arrow at item %d or one of %s lit"
                               % (used + 1, pairs), quiet=0.015,
                               until=lambda p: trophy_standing(game, p) or wants_item(p) or lit_pairs(p, pairs))
-        if take_trophy(game, pictures, before):
+        if take_trophy(game, pictures, before) is not None:
             continue
         taken = (len(board.face) - len(board.alive)) // 2
         if DEBUG:
@@ -638,7 +638,11 @@ def take_tiles(game, board, pictures):
         after = game.settled("the pair %s gone, a trophy or the tutorial's arrow at item %d" % (pair, used + 1),
                              quiet=0.015, until=lambda p: gone(p) or trophy_standing(game, p) or wants_item(p))
         if not gone(after):
-            continue
+            # The pair that earns a trophy goes as its box comes: the board under the box tells, once the
+            # box has left.
+            after = take_trophy(game, pictures, after)
+            if after is None or not gone(after):
+                continue
         for t in pair:
             board.alive.discard(t)
     if used != len(items):
@@ -647,14 +651,13 @@ def take_tiles(game, board, pictures):
 
 def take_trophy(game, pictures, now):
     """Quick pairs raise the multiplier; at x5 its first trophy stands in a box until taken, which
-    Enter does. Whether a box stood."""
+    Enter does. The board once the box has left, or None when no box stood."""
     if not trophy_standing(game, now):
-        return False
+        return None
     if not pictures.has("trophy-box"):
         pictures.save("trophy-box", now, game)
     press(game, "Return")
-    game.settled("the board after the trophy", quiet=0.015, until=lambda p: not trophy_standing(game, p))
-    return True
+    return game.settled("the board after the trophy", quiet=0.015, until=lambda p: not trophy_standing(game, p))
 
 
 def trophy_standing(game, picture):
