@@ -298,7 +298,7 @@ void QC_FRAME_CACHE::sPlay(const ITEM& item) {
     m_applied.target = item.target;
   }
   switch (item.kind) {
-    case ITEM_KIND::BEGIN: m_device->fBeginScene(); break;
+    case ITEM_KIND::BEGIN: break;  // begun when asked
     case ITEM_KIND::END: m_device->fEndScene(); break;
     case ITEM_KIND::CLEAR: m_device->fClear(item.flags, QS_COLOR(item.colour), item.depth, item.stencil); break;
     case ITEM_KIND::DRAW:
@@ -312,8 +312,11 @@ void QC_FRAME_CACHE::sPlay(const ITEM& item) {
   }
 }
 
+// The device is asked at once: a scene it refuses is neither held nor drawn, and the renderer sees the
+// refusal as it would without the cache.
 bool QC_FRAME_CACHE::fBeginScene() {
   if (m_frame.items.empty()) sFollowSkipping();
+  if (!m_device->fBeginScene()) return false;
   sAdd(ITEM_KIND::BEGIN);
   if (m_committed || !m_skipping) sCommit();
   return true;

@@ -43,8 +43,9 @@ class QC_FRAME_CACHE final : public QC_RENDER_DEVICE {
   std::vector<QS_DISPLAY_MODE> fGetDisplayModes() override { return m_device->fGetDisplayModes(); }
   bool fScreenDamaged() override { return m_device->fScreenDamaged(); }
 
-  // Held until the present: they answer true.
+  // Asks the device to begin; held, and shown at the present, when it does.
   bool fBeginScene() override;
+  // Held until the present: they answer true.
   void fEndScene() override;
   void fPresent() override;
   bool fClear(uint32_t flags, QS_COLOR colour, float depth, uint8_t stencil) override;
