@@ -138,6 +138,12 @@ class TIMED_DEVICE final : public QC_RENDER_DEVICE {
       glFinish();
     });
   }
+  void fPresentAreas(const std::vector<QS_SCISSOR>& areas) override {
+    timed([&] {
+      m_device->fPresentAreas(areas);
+      glFinish();
+    });
+  }
   bool fClear(uint32_t flags, QS_COLOR colour, float depth, uint8_t stencil) override {
     return timed([&] { return m_device->fClear(flags, colour, depth, stencil); });
   }

@@ -7,9 +7,11 @@
 // Calls that create, read or free textures and targets go through at once; one that touches something
 // a held draw uses first sends the held drawing on, and the frame is then shown whatever it holds.
 // While skipping, the device keeps its frame between presents: a frame that differs from the one shown
-// only in a few draws within a small rectangle of the back buffer is drawn again inside that rectangle
-// alone, which shows the same pixels as drawing it whole at a fraction of the cost.
+// only within a few small rectangles of the back buffer is drawn again inside them alone, each with only
+// the draws that reach it, and only they are shown: the same pixels as drawing it whole at a fraction of
+// the cost.
 #include <array>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -18,6 +20,11 @@
 #include "platform/QRENDER_DEVICE.h"
 
 namespace QEL {
+
+// A rectangle in back-buffer pixels, empty until something is added.
+struct QS_PIXEL_BOX {
+  float left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+};
 
 class QC_FRAME_CACHE final : public QC_RENDER_DEVICE {
  public:
@@ -32,7 +39,7 @@ class QC_FRAME_CACHE final : public QC_RENDER_DEVICE {
   // Frames handed to the device's present, and frames dropped as equal to the one shown.
   int fShownFrames() const { return m_shown; }
   int fSkippedFrames() const { return m_skipped; }
-  // Frames shown with only the rectangle that changed drawn again.
+  // Frames shown with only the rectangles that changed drawn again.
   int fPartialFrames() const { return m_partial; }
 
   bool fCreate(const QS_PRESENT& present) override;
@@ -130,9 +137,15 @@ class QC_FRAME_CACHE final : public QC_RENDER_DEVICE {
   ITEM& sAdd(ITEM_KIND kind);
   // The device keeps its frame while skipping; switched between frames.
   void sFollowSkipping();
-  // The rectangle of the back buffer that holds every difference between the frame and the one shown,
-  // when the frame can be shown by drawing that alone again.
-  std::optional<QS_SCISSOR> sChangedArea() const;
+  // A few rectangles of the back buffer, apart from each other, that hold every difference between the
+  // frame and the one shown, when the frame can be shown by drawing them alone again.
+  std::optional<std::vector<QS_SCISSOR>> sChangedAreas() const;
+  // Grows `box` by where a draw or point draw of `frame` can touch the back buffer; false when that
+  // cannot be told.
+  bool sDrawBox(const FRAME& frame, const ITEM& item, QS_PIXEL_BOX& box) const;
+  static QS_MATRIX4 sTransform(const STATE& state);
+  // Draws the frame again inside each area alone, and sends nothing more of it.
+  void sPlayAreas(const std::vector<QS_SCISSOR>& areas);
   // True when a held item uses the texture or surface.
   bool sHolds(QH_TEXTURE texture, QH_SURFACE surface) const;
   // Sends what is held to the device; the frame is shown at its present.

@@ -112,6 +112,12 @@ class QC_RENDER_DEVICE {
   virtual bool fBeginScene() = 0;
   virtual void fEndScene() = 0;
   virtual void fPresent() = 0;
+  // Shows the kept frame where it changed since the last present, in these rectangles; the rest of the
+  // window keeps its picture. A device that cannot show a part shows the whole frame.
+  virtual void fPresentAreas(const std::vector<QS_SCISSOR>& areas) {
+    (void)areas;
+    fPresent();
+  }
   // True once after the picture shown was lost or its window changed (uncovered, resized, shown again):
   // the next frame must be shown even when it equals the last one.
   virtual bool fScreenDamaged() { return false; }

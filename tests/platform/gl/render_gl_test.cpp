@@ -324,13 +324,20 @@ TEST_F(GlRender, AFrameRedrawnWhereItChangedShowsTheWholeFrame) {
   QC_FRAME_CACHE* cache = render->fGetFrameCache();
   ASSERT_NE(cache, nullptr);
   QS_TEXTURE* t = texture(2, 2, {0xFFFF0000, 0x8000FF00, 0x400000FF, 0xFFFFFFFF});
+  QS_TEXTURE* other = texture(1, 1, {0xFF20A040});
   // Translucent quads over each other in one batch, one of them blinking and moving, and a point
-  // sprite after them; the blinking quad sits low on the screen, far from its mirror image.
+  // sprite after them; the blinking quad sits low on the screen, far from its mirror image. Far from
+  // them another quad of its own draw and a point sprite blink and move too, each in a part of its own
+  // with draws that reach one part and not the others.
   const auto frame = [&](uint32_t blink, float x) {
     EXPECT_EQ(render->fBeginScene(), 1);
+    drawQuad(*render, other, spriteState(1), 0, 0, 1024, 768, 0x60FFFFFF);
     for (int i = 0; i < 8; ++i) drawQuad(*render, t, spriteState(1), 100.0f + 60 * i, 500, 90, 90, 0xC0FFFFFF);
     drawQuad(*render, t, spriteState(1), x, 520, 40, 30, blink);
     drawPoint(t, 320, 540, 16, 0x80FFFFFF);
+    drawQuad(*render, other, spriteState(1), 850, 60, 100, 100, 0xFFFFFFFF);
+    drawQuad(*render, t, spriteState(1), x + 600, 80, 20, 20, blink);
+    drawPoint(t, x + 500, 300, 24, blink);
     EXPECT_EQ(render->fEndScene(), 0);
     return window();
   };
