@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "platform/QAPP.h"
+#include "platform/QGLDEVICE_GLX.h"
 
 namespace QEL {
 namespace {
@@ -104,6 +105,7 @@ class QC_GL_DEVICE final : public QC_RENDER_DEVICE {
   bool fBeginScene() override;
   void fEndScene() override {}
   void fPresent() override;
+  void fPresentAreas(const std::vector<QS_SCISSOR>& areas) override;
   bool fScreenDamaged() override { return m_damaged.exchange(false); }
   bool fClear(uint32_t flags, QS_COLOR colour, float depth, uint8_t stencil) override;
 
@@ -155,6 +157,11 @@ class QC_GL_DEVICE final : public QC_RENDER_DEVICE {
   void sKeepFrameOfSize(int width, int height);
   void sReleaseKeptFrame();
   void sPrepareDraw(bool points);
+  // Keeps one frame in flight: waits for the one before the frame just shown.
+  void sPaceFrames();
+  void sShowPart(const std::vector<QS_SCISSOR>& areas);
+  // Drawing may be clipped to the part that changed.
+  bool sKeeping() const { return m_keptFramebuffer || (m_keep && m_showsPart); }
   static int sWatchWindow(void* device, SDL_Event* event);
 
   SDL_Window* m_window;
@@ -175,11 +182,13 @@ class QC_GL_DEVICE final : public QC_RENDER_DEVICE {
   QS_MATRIX4 m_world, m_view, m_projection;
   bool m_matrixDirty = true;
   GLuint m_framebuffer = 0;
-  // The kept frame: colour and depth-stencil renderbuffers; 0 when the window is drawn to straight.
+  // The kept frame: colour and depth-stencil renderbuffers; 0 when the window is drawn to straight, also
+  // where the window shows part of its back buffer and so keeps its picture itself.
   bool m_keep = false;
   GLuint m_keptFramebuffer = 0, m_keptColour = 0, m_keptDepth = 0;
   int m_keptWidth = 0, m_keptHeight = 0;
   bool m_keptFresh = false;  // made anew since the last present: it holds no frame to redraw part of
+  bool m_showsPart = false;   // the window can show part of its back buffer without a swap
   int m_viewportWidth = 1, m_viewportHeight = 1;
   GLuint m_texture = 0;
   bool m_pointSprite = false;
@@ -238,6 +247,10 @@ bool QC_GL_DEVICE::fCreate(const QS_PRESENT& present) {
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_CULL_FACE);  // the engine never culls: mirrored sprites keep showing
   SDL_GL_SetSwapInterval(1);
+  // GLX is asked only where SDL made a GLX context: on X11 unless told to use EGL.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  m_showsPart = driver && SDL_strcmp(driver, "x11") == 0 && !SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE) &&
+                fGlxCanShowPart();
   SDL_AddEventWatch(sWatchWindow, this);
   return fReset(present);
 }
@@ -272,9 +285,27 @@ void QC_GL_DEVICE::fPresent() {
     glBlitFramebuffer(0, 0, m_keptWidth, m_keptHeight, 0, 0, m_keptWidth, m_keptHeight, GL_COLOR_BUFFER_BIT,
                       GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, sDrawFramebuffer());
-    m_keptFresh = false;
   }
+  m_keptFresh = false;
   SDL_GL_SwapWindow(m_window);
+  sPaceFrames();
+}
+
+void QC_GL_DEVICE::fPresentAreas(const std::vector<QS_SCISSOR>& areas) {
+  if (!m_keep || !m_showsPart || m_keptFresh) return fPresent();
+  sShowPart(areas);
+}
+
+// On a software renderer under X the copy of a whole frame to the window costs about as much as drawing
+// a small change: what changed is drawn into the window's back buffer and only that is copied to the
+// window, which keeps the rest of its picture. Each area is drawn whole, so the back buffer need keep
+// nothing, and a whole frame is swapped as usual (which is also when the driver learns a new size).
+void QC_GL_DEVICE::sShowPart(const std::vector<QS_SCISSOR>& areas) {
+  fGlxShowPart(areas, m_keptHeight);
+  sPaceFrames();
+}
+
+void QC_GL_DEVICE::sPaceFrames() {
   if (m_lastFrame) {
     glClientWaitSync(m_lastFrame, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000);  // a second at most
     glDeleteSync(m_lastFrame);
@@ -402,13 +433,14 @@ QS_POINT QC_GL_DEVICE::fGetBackBufferSize() {
 void QC_GL_DEVICE::fKeepFrame(bool on) {
   if (!m_context || on == m_keep) return;
   m_keep = on;
+  m_keptFresh = on;
   if (!on) sReleaseKeptFrame();
   sUpdateViewport();  // makes the kept frame and binds it, or binds the window again
 }
 
 void QC_GL_DEVICE::fSetScissor(const QS_SCISSOR* area) {
   if (!m_context) return;
-  if (!area || !m_keptFramebuffer || m_keptFresh) {
+  if (!area || !sKeeping() || m_keptFresh) {
     glDisable(GL_SCISSOR_TEST);
     return;
   }
@@ -420,6 +452,12 @@ void QC_GL_DEVICE::fSetScissor(const QS_SCISSOR* area) {
 }
 
 void QC_GL_DEVICE::sKeepFrameOfSize(int width, int height) {
+  if (m_showsPart) {
+    if (width != m_keptWidth || height != m_keptHeight) m_keptFresh = true;
+    m_keptWidth = width;
+    m_keptHeight = height;
+    return;
+  }
   if (m_keptFramebuffer && width == m_keptWidth && height == m_keptHeight) return;
   sReleaseKeptFrame();
   glGenRenderbuffers(1, &m_keptColour);
