@@ -1,0 +1,169 @@
+// Frames drawn in part on a real X window (an Xvfb of the test's own), where the GL device draws into
+// the window's back buffer and copies only the changed rectangles to what the window shows.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/QAPP.h"
+#include "platform/QFRAMECACHE.h"
+#include "support/keep_gl_loaded.h"
+#include "support/render_helpers.h"
+
+// Last: Xlib's macros (None, Status, ...) reach nothing above.
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xutil.h>
+
+extern char** environ;
+
+using namespace QEL;
+using qel_test::drawQuad;
+using qel_test::spriteState;
+
+namespace {
+
+constexpr int WIDTH = 640, HEIGHT = 480;
+
+class GlxPart : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (access("/usr/bin/Xvfb", X_OK) != 0) return;
+    // A display number no other server holds, the lock file tells.
+    for (int n = 300 + getpid() % 200; n < 600 && !s_server; ++n) {
+      if (access(("/tmp/.X" + std::to_string(n) + "-lock").c_str(), F_OK) == 0) continue;
+      const std::string display = ":" + std::to_string(n);
+      const char* argv[] = {"/usr/bin/Xvfb", display.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp", nullptr};
+      posix_spawn_file_actions_t actions;
+      posix_spawn_file_actions_init(&actions);
+      posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+      pid_t server = 0;
+      const bool spawned =
+          posix_spawn(&server, argv[0], &actions, nullptr, const_cast<char**>(argv), environ) == 0;
+      posix_spawn_file_actions_destroy(&actions);
+      if (!spawned) return;
+      const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+      for (int wait = 0; wait < 200 && access(socket.c_str(), F_OK) != 0; ++wait) {
+        if (waitpid(server, nullptr, WNOHANG) == server) break;  // another server took the number
+        usleep(50000);
+      }
+      if (access(socket.c_str(), F_OK) != 0) {
+        kill(server, SIGTERM);
+        waitpid(server, nullptr, 0);
+        continue;
+      }
+      s_server = server;
+      setenv("DISPLAY", display.c_str(), 1);
+    }
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    ASSERT_TRUE(qel_test::keepGlLoaded());
+  }
+
+  static void TearDownTestSuite() {
+    if (!s_server) return;
+    SDL_Quit();
+    kill(s_server, SIGTERM);
+    waitpid(s_server, nullptr, 0);
+  }
+
+  void SetUp() override {
+    if (!s_server) GTEST_SKIP() << "no Xvfb";
+    m_app = std::make_unique<QC_APP>();
+    m_app->fSetLogicalSize(WIDTH, HEIGHT);
+    ASSERT_EQ(m_app->fInit("part test"), 1);
+    render = std::make_unique<QC_RENDER>();
+    render->fSetSkipUnchanged(true);
+    ASSERT_EQ(render->fInit(m_app->fGetSdlWindow(), 0.1f, 0), 1);
+  }
+
+  void TearDown() override {
+    if (render) render->fOnRelease();
+    render.reset();
+    m_app.reset();
+  }
+
+  // What the X server shows in the window, as 0xRRGGBB values, rows from the top.
+  std::vector<uint32_t> shown() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(m_app->fGetSdlWindow(), &info) || info.subsystem != SDL_SYSWM_X11) {
+      ADD_FAILURE() << "not an X window";
+      return {};
+    }
+    XImage* image =
+        XGetImage(info.info.x11.display, info.info.x11.window, 0, 0, WIDTH, HEIGHT, AllPlanes, ZPixmap);
+    if (!image) {
+      ADD_FAILURE() << "no picture of the window";
+      return {};
+    }
+    std::vector<uint32_t> rgb;
+    for (int y = 0; y < HEIGHT; ++y)
+      for (int x = 0; x < WIDTH; ++x) rgb.push_back(static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF);
+    XDestroyImage(image);
+    return rgb;
+  }
+
+  static inline pid_t s_server = 0;
+  std::unique_ptr<QC_APP> m_app;
+  std::unique_ptr<QC_RENDER> render;
+};
+
+int differingPixels(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+  if (a.size() != b.size() || a.empty()) return -1;
+  int count = 0;
+  for (size_t i = 0; i < a.size(); ++i) count += a[i] != b[i];
+  return count;
+}
+
+// Blinking and moving quads and point sprites far apart over a translucent backdrop: each frame that
+// differs from the last in them alone is drawn in parts, straight into the window, and the window then
+// shows exactly what it shows when the same frame is drawn whole.
+TEST_F(GlxPart, AFrameShownInPartsShowsTheWholeFrame) {
+  QC_FRAME_CACHE* cache = render->fGetFrameCache();
+  ASSERT_NE(cache, nullptr);
+  QS_TEXTURE* t = render->fTextureCreate(2, 2);
+  const uint32_t texels[] = {0xFFFF0000, 0x8000FF00, 0x400000FF, 0xFFFFFFFF};
+  t->fWriteData(texels);
+  const auto frame = [&](uint32_t blink, float x) {
+    EXPECT_EQ(render->fBeginScene(), 1);
+    drawQuad(*render, t, spriteState(1), 0, 0, WIDTH, HEIGHT, 0x40FFFFFF);
+    for (int i = 0; i < 6; ++i) drawQuad(*render, t, spriteState(1), 40.0f + 60 * i, 300, 90, 90, 0xC0FFFFFF);
+    drawQuad(*render, t, spriteState(1), x, 320, 40, 30, blink);
+    drawQuad(*render, t, spriteState(1), x + 400, 40, 20, 20, blink);
+    QS_PARTICLE particle;
+    particle.vertex.pos = {x + 250, 200, 0};
+    particle.vertex.fSetSize(20);
+    particle.vertex.color = blink;
+    particle.next = nullptr;
+    QS_DRAWSET points = spriteState(1);
+    points.primitive = 3;
+    render->fDraw(&particle, t, &points, 1);
+    EXPECT_EQ(render->fEndScene(), 0);
+    GLint drawn = -1;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
+    EXPECT_EQ(drawn, 0) << "drawn into the window's back buffer";
+    return shown();
+  };
+  const std::vector<uint32_t> still = frame(0xFFFFFFFF, 100);
+  const std::vector<uint32_t> blinked = frame(0x80FF80FF, 101);
+  EXPECT_EQ(cache->fPartialFrames(), 1);
+  EXPECT_GT(differingPixels(still, blinked), 0);
+  cache->fInvalidate();
+  EXPECT_EQ(differingPixels(blinked, frame(0x80FF80FF, 101)), 0) << "drawn whole";
+  EXPECT_EQ(cache->fPartialFrames(), 1);
+  EXPECT_EQ(differingPixels(still, frame(0xFFFFFFFF, 100)), 0) << "back as it was, drawn in parts";
+  EXPECT_EQ(differingPixels(blinked, frame(0x80FF80FF, 101)), 0) << "and again";
+  EXPECT_EQ(cache->fPartialFrames(), 3);
+}
+
+}  // namespace
