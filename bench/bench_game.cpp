@@ -212,6 +212,12 @@ class TIMED_DEVICE final : public QC_RENDER_DEVICE {
   void fSetScissor(const QS_SCISSOR* area) override {
     timed([&] { m_device->fSetScissor(area); });
   }
+  bool fKeepPrefix() override {
+    return timed([&] { return m_device->fKeepPrefix(); });
+  }
+  void fRestorePrefix() override {
+    timed([&] { m_device->fRestorePrefix(); });
+  }
   void fDrawBatch(QE_PRIMITIVE primitive, const QS_VERTEX3* vertices, int vertexCount, const uint16_t* indices,
                   int indexCount, int primitiveCount) override {
     ++draws;

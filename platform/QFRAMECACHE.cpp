@@ -106,6 +106,9 @@ std::vector<QS_SCISSOR> Gather(const std::vector<QS_PIXEL_BOX>& boxes, QS_POINT 
   return areas;
 }
 
+// Rectangles where the kept prefix is out of date, beyond which a new one is made.
+constexpr size_t MAX_STALE = 8;
+
 // Whether a draw inside `box` can touch a pixel of `area`.
 bool Touches(const QS_PIXEL_BOX& box, const QS_SCISSOR& area) {
   return box.left - MARGIN < static_cast<float>(area.right) && box.right + MARGIN >= static_cast<float>(area.left) &&
@@ -216,7 +219,8 @@ bool QC_FRAME_CACHE::sDrawBox(const FRAME& frame, const ITEM& item, QS_PIXEL_BOX
   return true;
 }
 
-std::optional<std::vector<QS_SCISSOR>> QC_FRAME_CACHE::sChangedAreas() const {
+std::optional<std::vector<QS_SCISSOR>> QC_FRAME_CACHE::sChangedAreas(size_t& first,
+                                                                    std::vector<QS_SCISSOR>& early) const {
   const FRAME& now = m_frame;
   const FRAME& was = m_shownFrame;
   if (!m_kept || !m_skipping || m_committed || m_mustShow || now.items.size() != was.items.size())
@@ -226,6 +230,8 @@ std::optional<std::vector<QS_SCISSOR>> QC_FRAME_CACHE::sChangedAreas() const {
   if (size.x <= 0 || size.y <= 0) return std::nullopt;
   // Two boxes per difference: the pixels it draws now, and those it drew (far away when it moved).
   std::vector<QS_PIXEL_BOX> changes;
+  first = now.items.size();
+  size_t beforePrefix = SIZE_MAX;  // boxes of the items before the kept prefix's end
   const auto addBoth = [&](const ITEM& a, const ITEM& b) {
     QS_PIXEL_BOX there, here;
     if (!sDrawBox(now, a, here) || !sDrawBox(was, b, there)) return false;
@@ -236,6 +242,7 @@ std::optional<std::vector<QS_SCISSOR>> QC_FRAME_CACHE::sChangedAreas() const {
   for (size_t i = 0; i < now.items.size(); ++i) {
     const ITEM& a = now.items[i];
     const ITEM& b = was.items[i];
+    if (i == m_prefix) beforePrefix = changes.size();
     if (a.kind != b.kind) return std::nullopt;
     const bool draws = a.kind == ITEM_KIND::DRAW || a.kind == ITEM_KIND::POINTS;
     // Only the back buffer is kept: what is drawn into a target shows wherever the target is drawn.
@@ -249,6 +256,7 @@ std::optional<std::vector<QS_SCISSOR>> QC_FRAME_CACHE::sChangedAreas() const {
       continue;
     }
     if (!cleared) return std::nullopt;
+    if (changes.empty()) first = i;  // this draw is the first that may differ
     const bool sameState = now.states[a.state] == was.states[b.state];
     if (a.kind == ITEM_KIND::POINTS) {
       if (sameState && a.count == b.count) {
@@ -302,6 +310,8 @@ std::optional<std::vector<QS_SCISSOR>> QC_FRAME_CACHE::sChangedAreas() const {
   }
   std::vector<QS_SCISSOR> areas = Gather(changes, size);
   if (areas.empty()) return std::nullopt;  // nothing that draws differs
+  changes.resize(std::min(beforePrefix, changes.size()));
+  early = Gather(changes, size);
   // Beyond half the screen a whole frame costs about as much.
   int64_t covered = 0;
   for (const QS_SCISSOR& area : areas) covered += Pixels(area);
@@ -309,8 +319,21 @@ std::optional<std::vector<QS_SCISSOR>> QC_FRAME_CACHE::sChangedAreas() const {
   return areas;
 }
 
-// Each area is drawn again on its own, from the frame's clear on, with only the draws that reach it:
-// every pixel inside gets what the whole frame gives it.
+bool QC_FRAME_CACHE::sPrefixServes(size_t from) const {
+  const auto on = [](int32_t value) { return value != UNSET && value != 0; };
+  for (size_t i = from; i < m_frame.items.size(); ++i) {
+    const ITEM& item = m_frame.items[i];
+    if (item.kind != ITEM_KIND::DRAW && item.kind != ITEM_KIND::POINTS) continue;
+    const STATE& state = m_frame.states[item.state];
+    if (on(state.states[static_cast<int>(QE_STATE::DEPTH_TEST)]) ||
+        on(state.states[static_cast<int>(QE_STATE::STENCIL_ENABLE)]))
+      return false;
+  }
+  return true;
+}
+
+// Each area is drawn again on its own, with only the draws that reach it, from the frame's clear on or,
+// where the kept prefix is up to date, from there on: every pixel inside gets what the whole frame gives.
 void QC_FRAME_CACHE::sPlayAreas(const std::vector<QS_SCISSOR>& areas) {
   const std::vector<ITEM>& items = m_frame.items;
   std::vector<QS_PIXEL_BOX> where(items.size());
@@ -318,10 +341,14 @@ void QC_FRAME_CACHE::sPlayAreas(const std::vector<QS_SCISSOR>& areas) {
   for (size_t i = 0; i < items.size(); ++i)
     if (items[i].kind == ITEM_KIND::DRAW || items[i].kind == ITEM_KIND::POINTS)
       placed[i] = sDrawBox(m_frame, items[i], where[i]);
+  const bool prefix = m_prefix > 0 && sPrefixServes(m_prefix);
   for (size_t a = 0; a < areas.size(); ++a) {
     m_device->fSetScissor(&areas[a]);
+    const bool fresh =
+        prefix && std::none_of(m_stale.begin(), m_stale.end(), [&](const QS_SCISSOR& s) { return Overlap(s, areas[a]); });
+    if (fresh) m_device->fRestorePrefix();
     const bool last = a + 1 == areas.size();
-    for (size_t i = 0; i < items.size(); ++i) {
+    for (size_t i = fresh ? m_prefix : 0; i < items.size(); ++i) {
       if (items[i].kind == ITEM_KIND::END && !last) continue;
       if (placed[i] && !Touches(where[i], areas[a])) continue;
       sPlay(items[i]);
@@ -439,8 +466,24 @@ void QC_FRAME_CACHE::fPresent() {
   if (same) {
     ++m_skipped;
   } else {
-    const std::optional<std::vector<QS_SCISSOR>> areas = sChangedAreas();
-    if (areas) {
+    size_t first = 0;
+    std::vector<QS_SCISSOR> early;
+    const std::optional<std::vector<QS_SCISSOR>> areas = sChangedAreas(first, early);
+    const size_t changedBefore = m_lastFirst;
+    m_lastFirst = areas ? first : 0;
+    ++m_sincePrefix;
+    if (!areas) m_prefix = 0;
+    for (const QS_SCISSOR& area : early) Absorb(m_stale, area);  // the prefix is out of date there
+    if (areas && first > 0 && first == changedBefore && m_sincePrefix >= PREFIX_PAUSE &&
+        (m_prefix == 0 || m_stale.size() > MAX_STALE) && sPrefixServes(first)) {
+      // The same first change twice in a row: this frame is drawn whole, its prefix kept for the next.
+      for (; m_played < first; ++m_played) sPlay(m_frame.items[m_played]);
+      m_prefix = m_device->fKeepPrefix() ? first : 0;
+      m_stale.clear();
+      m_sincePrefix = 0;
+      sCommit();
+      m_device->fPresent();
+    } else if (areas) {
       sPlayAreas(*areas);
       m_device->fPresentAreas(*areas);
       ++m_partial;

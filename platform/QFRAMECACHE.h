@@ -139,13 +139,17 @@ class QC_FRAME_CACHE final : public QC_RENDER_DEVICE {
   void sFollowSkipping();
   // A few rectangles of the back buffer, apart from each other, that hold every difference between the
   // frame and the one shown, when the frame can be shown by drawing them alone again.
-  std::optional<std::vector<QS_SCISSOR>> sChangedAreas() const;
+  // `first` is the first item that may differ; `early` holds the changes of the items before the kept
+  // prefix's end.
+  std::optional<std::vector<QS_SCISSOR>> sChangedAreas(size_t& first, std::vector<QS_SCISSOR>& early) const;
   // Grows `box` by where a draw or point draw of `frame` can touch the back buffer; false when that
   // cannot be told.
   bool sDrawBox(const FRAME& frame, const ITEM& item, QS_PIXEL_BOX& box) const;
   static QS_MATRIX4 sTransform(const STATE& state);
   // Draws the frame again inside each area alone, and sends nothing more of it.
   void sPlayAreas(const std::vector<QS_SCISSOR>& areas);
+  // The device's prefix holds only colours: the items from `from` on must neither test depth nor stencil.
+  bool sPrefixServes(size_t from) const;
   // True when a held item uses the texture or surface.
   bool sHolds(QH_TEXTURE texture, QH_SURFACE surface) const;
   // Sends what is held to the device; the frame is shown at its present.
@@ -171,6 +175,15 @@ class QC_FRAME_CACHE final : public QC_RENDER_DEVICE {
   int m_shown = 0;
   int m_skipped = 0;
   int m_partial = 0;
+  // The device keeps a copy of a frame up to item m_prefix (0: none): outside m_stale, where earlier items
+  // changed since, it equals this frame's up to there, and an area drawn in part starts from it with
+  // only the later items. A new one is made when the same draw is the first to change in two frames in
+  // a row, at most every PREFIX_PAUSE frames.
+  static constexpr int PREFIX_PAUSE = 30;
+  size_t m_prefix = 0;
+  std::vector<QS_SCISSOR> m_stale;
+  size_t m_lastFirst = 0;
+  int m_sincePrefix = PREFIX_PAUSE;
 };
 
 }  // namespace QEL

@@ -368,7 +368,7 @@ TEST(FrameCache, OnlyASmallChangeIsDrawnAgainClippedToItsRectangle) {
        none, {QS_SCISSOR{100, 100, 116, 116}, QS_SCISSOR{800, 600, 816, 616}}},
       {"a large quad's colour",
        [&](TWIN& f, QC_RENDER& r, int n) {
-         drawQuad(r, f.textures[&r][0], spriteState(), 0, 0, 600, 400, n == 2 ? 0xFF00FF00 : 0xFFFFFFFF);
+         drawQuad(r, f.textures[&r][0], spriteState(), 0, 0, 1000, 700, n == 2 ? 0xFF00FF00 : 0xFFFFFFFF);
        },
        none, {}},
       {"one draw more",

@@ -125,25 +125,31 @@ int differingPixels(const std::vector<uint32_t>& a, const std::vector<uint32_t>&
   return count;
 }
 
-// Blinking and moving quads and point sprites far apart over a translucent backdrop: each frame that
-// differs from the last in them alone is drawn in parts, straight into the window, and the window then
-// shows exactly what it shows when the same frame is drawn whole.
+// Blinking and moving quads and a point sprite far apart over translucent backdrops, and a quad early in
+// the draw list that changes now and then: each frame that differs from the last in them alone is drawn
+// in parts straight into the window (from the clear, or from a kept copy of the frame up to the first
+// draw that changes), and the window then shows exactly what it shows when the same frame is drawn whole.
 TEST_F(GlxPart, AFrameShownInPartsShowsTheWholeFrame) {
   QC_FRAME_CACHE* cache = render->fGetFrameCache();
   ASSERT_NE(cache, nullptr);
   QS_TEXTURE* t = render->fTextureCreate(2, 2);
   const uint32_t texels[] = {0xFFFF0000, 0x8000FF00, 0x400000FF, 0xFFFFFFFF};
   t->fWriteData(texels);
-  const auto frame = [&](uint32_t blink, float x) {
+  QS_TEXTURE* plain = render->fTextureCreate(1, 1);
+  const uint32_t green = 0xFF20A040;
+  plain->fWriteData(&green);
+  const auto frame = [&](int early, int blink) {
     EXPECT_EQ(render->fBeginScene(), 1);
-    drawQuad(*render, t, spriteState(1), 0, 0, WIDTH, HEIGHT, 0x40FFFFFF);
+    drawQuad(*render, plain, spriteState(1), 0, 0, WIDTH, HEIGHT, 0xFFFFFFFF);
+    drawQuad(*render, t, spriteState(1), 30, 30, 50, 40, early ? 0xFF8080FF : 0xFFFFFFFF);
+    drawQuad(*render, plain, spriteState(1), 10, 10, 600, 440, 0x80FFFFFF);
     for (int i = 0; i < 6; ++i) drawQuad(*render, t, spriteState(1), 40.0f + 60 * i, 300, 90, 90, 0xC0FFFFFF);
-    drawQuad(*render, t, spriteState(1), x, 320, 40, 30, blink);
-    drawQuad(*render, t, spriteState(1), x + 400, 40, 20, 20, blink);
+    drawQuad(*render, t, spriteState(1), 100.0f + blink, 320, 40, 30, blink ? 0x80FF80FF : 0xFFFFFFFF);
+    drawQuad(*render, t, spriteState(1), 500.0f + blink, 40, 20, 20, blink ? 0x80FF80FF : 0xFFFFFFFF);
     QS_PARTICLE particle;
-    particle.vertex.pos = {x + 250, 200, 0};
+    particle.vertex.pos = {350, 200 + 3.0f * blink, 0};
     particle.vertex.fSetSize(20);
-    particle.vertex.color = blink;
+    particle.vertex.color = 0x80FFFFFF;
     particle.next = nullptr;
     QS_DRAWSET points = spriteState(1);
     points.primitive = 3;
@@ -154,16 +160,21 @@ TEST_F(GlxPart, AFrameShownInPartsShowsTheWholeFrame) {
     EXPECT_EQ(drawn, 0) << "drawn into the window's back buffer";
     return shown();
   };
-  const std::vector<uint32_t> still = frame(0xFFFFFFFF, 100);
-  const std::vector<uint32_t> blinked = frame(0x80FF80FF, 101);
-  EXPECT_EQ(cache->fPartialFrames(), 1);
-  EXPECT_GT(differingPixels(still, blinked), 0);
-  cache->fInvalidate();
-  EXPECT_EQ(differingPixels(blinked, frame(0x80FF80FF, 101)), 0) << "drawn whole";
-  EXPECT_EQ(cache->fPartialFrames(), 1);
-  EXPECT_EQ(differingPixels(still, frame(0xFFFFFFFF, 100)), 0) << "back as it was, drawn in parts";
-  EXPECT_EQ(differingPixels(blinked, frame(0x80FF80FF, 101)), 0) << "and again";
-  EXPECT_EQ(cache->fPartialFrames(), 3);
+  std::vector<uint32_t> whole[2][2];
+  for (int early : {0, 1})
+    for (int blink : {0, 1}) {
+      cache->fInvalidate();
+      whole[early][blink] = frame(early, blink);
+    }
+  EXPECT_GT(differingPixels(whole[0][0], whole[0][1]), 0);
+  EXPECT_EQ(cache->fPartialFrames(), 0);
+  const std::pair<int, int> frames[] = {{1, 0}, {1, 1}, {1, 0}, {1, 1}, {1, 0}, {0, 1}, {0, 0},
+                                        {0, 1}, {1, 1}, {1, 0}, {0, 0}, {0, 1}, {0, 0}};
+  for (size_t n = 0; n < std::size(frames); ++n) {
+    const auto [early, blink] = frames[n];
+    EXPECT_EQ(differingPixels(whole[early][blink], frame(early, blink)), 0) << "frame " << n;
+  }
+  EXPECT_GE(cache->fPartialFrames(), 10);
 }
 
 }  // namespace
