@@ -342,6 +342,23 @@ void QC_FRAME_CACHE::sPlayAreas(const std::vector<QS_SCISSOR>& areas) {
     if (items[i].kind == ITEM_KIND::DRAW || items[i].kind == ITEM_KIND::POINTS)
       placed[i] = sDrawBox(m_frame, items[i], where[i]);
   const bool prefix = m_prefix > 0 && sPrefixServes(m_prefix);
+  const QS_POINT size = m_device->fGetBackBufferSize();
+  // Of a point draw only the points that reach the area: each point is a square of its own, so those
+  // left out change no pixel inside, and the others keep their order.
+  std::vector<QS_POINT_VERTEX> reaching;
+  const auto playPoints = [&](const ITEM& item, const QS_SCISSOR& area) {
+    const QS_MATRIX4 t = sTransform(m_frame.states[item.state]);
+    reaching.clear();
+    for (uint32_t k = 0; k < item.count; ++k) {
+      const QS_POINT_VERTEX& p = m_frame.points[item.first + k];
+      QS_PIXEL_BOX box;
+      if (!AddPoint(t, size, p.pos.x, p.pos.y, p.pos.z, p.size / 2 + 1, box) || Touches(box, area))
+        reaching.push_back(p);
+    }
+    if (reaching.empty()) return;
+    sApply(m_frame.states[item.state]);
+    m_device->fDrawPoints(reaching.data(), item.ring, static_cast<int>(reaching.size()));
+  };
   for (size_t a = 0; a < areas.size(); ++a) {
     m_device->fSetScissor(&areas[a]);
     const bool fresh =
@@ -351,7 +368,10 @@ void QC_FRAME_CACHE::sPlayAreas(const std::vector<QS_SCISSOR>& areas) {
     for (size_t i = fresh ? m_prefix : 0; i < items.size(); ++i) {
       if (items[i].kind == ITEM_KIND::END && !last) continue;
       if (placed[i] && !Touches(where[i], areas[a])) continue;
-      sPlay(items[i]);
+      if (placed[i] && items[i].kind == ITEM_KIND::POINTS)
+        playPoints(items[i], areas[a]);
+      else
+        sPlay(items[i]);
     }
   }
   m_device->fSetScissor(nullptr);
