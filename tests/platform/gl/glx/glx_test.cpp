@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 #include <epoxy/gl.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -25,6 +26,10 @@
 #include <X11/Xutil.h>
 
 extern char** environ;
+
+// SDL's X11 video driver keeps a few allocations of its own, and of D-Bus, past SDL_Quit; the leak checker
+// of the sanitizer build is told so. This program alone uses that driver.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libSDL2-2.0.so\nleak:libdbus-1.so\n"; }
 
 using namespace QEL;
 using qel_test::drawQuad;
@@ -64,7 +69,12 @@ class GlxPart : public ::testing::Test {
       s_server = server;
       setenv("DISPLAY", display.c_str(), 1);
     }
+    if (!s_server) return;
     setenv("SDL_VIDEODRIVER", "x11", 1);
+    // Mesa's GLX side and its software driver (where Debian puts it) stay loaded, so that what they keep
+    // for the process stays reachable for the leak checker.
+    for (const char* library : {"libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+      dlopen(library, RTLD_NOW | RTLD_NODELETE);
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
     ASSERT_TRUE(qel_test::keepGlLoaded());
   }
