@@ -1,14 +1,17 @@
 // The game's figures against its goals, all from one run so that they compare: start-up, level start,
 // frame time of a full board on Mesa's software renderer split into the game's own CPU time and the
-// driver's, deal time, peak memory over a level's play-through and CPU while idle on a board.
+// driver's, deal time, peak memory over a level's play-through, CPU while idle on a board, and CPU and
+// frames on each animated screen.
 //
 // Every group runs in a fresh process of this program, so that start-up starts from nothing and the peak
 // memory is that of one start and one play. The groups run the real game (entry handlers, manager,
 // board, data set of the plain build) through the game test harness, drawing through OpenGL on SDL's
-// offscreen window with the system's clock.
+// offscreen window (the screens group: on an X window of its own Xvfb) with the system's clock.
 //   bench_game          every group, then the table
-//   bench_game GROUP    one group (startup, services, board, deal); its figures as "FIGURE name value" lines
+//   bench_game GROUP    one group (startup, services, board, deal, screens); its figures as "FIGURE name value"
+//                       lines
 // The table also has the program itself, started under Xvfb with a probe preloaded (frame_probe.c).
+#include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 #include <fcntl.h>
 #include <malloc.h>
@@ -23,6 +26,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -43,6 +47,7 @@
 #include "game/MAHJONG_LAYOUT.h"
 #include "game/MAHJONG_TILESET.h"
 #include "game/PLAYER_PROFILE.h"
+#include "platform/QAPP.h"
 #include "platform/QRENDER.h"
 #include "platform/QRENDER_DEVICE.h"
 #include "platform/QVKEYS.h"
@@ -71,9 +76,18 @@ void note(const std::string& text) {
   std::fflush(stdout);
 }
 
+// Every temporary folder of a group (the harness's game and data folders) lies in this one, which goes
+// however the group ends.
+std::filesystem::path g_scratch;
+// The X server a group started, ended with it.
+pid_t g_xserver = 0;
+
 [[noreturn]] void fail(const std::string& why) {
   std::fprintf(stderr, "bench_game: %s\n", why.c_str());
   std::fflush(nullptr);
+  std::error_code ignored;
+  if (!g_scratch.empty()) std::filesystem::remove_all(g_scratch, ignored);
+  if (g_xserver) kill(g_xserver, SIGTERM);
   std::_Exit(2);
 }
 
@@ -138,6 +152,12 @@ class TIMED_DEVICE final : public QC_RENDER_DEVICE {
       glFinish();
     });
   }
+  void fPresentAreas(const std::vector<QS_SCISSOR>& areas) override {
+    timed([&] {
+      m_device->fPresentAreas(areas);
+      glFinish();
+    });
+  }
   bool fClear(uint32_t flags, QS_COLOR colour, float depth, uint8_t stencil) override {
     return timed([&] { return m_device->fClear(flags, colour, depth, stencil); });
   }
@@ -191,6 +211,12 @@ class TIMED_DEVICE final : public QC_RENDER_DEVICE {
   }
   void fSetScissor(const QS_SCISSOR* area) override {
     timed([&] { m_device->fSetScissor(area); });
+  }
+  bool fKeepPrefix() override {
+    return timed([&] { return m_device->fKeepPrefix(); });
+  }
+  void fRestorePrefix() override {
+    timed([&] { m_device->fRestorePrefix(); });
   }
   void fDrawBatch(QE_PRIMITIVE primitive, const QS_VERTEX3* vertices, int vertexCount, const uint16_t* indices,
                   int indexCount, int primitiveCount) override {
@@ -458,24 +484,26 @@ bool takePair(GameHarness& game, MAHJONG_GAME_MANAGER* m) {
   return true;
 }
 
-// Steps until the condition holds, at most `limit` passes; the passes taken, or -1.
-int passesUntil(GameHarness& game, const std::function<bool()>& condition, int limit) {
-  for (int n = 0; n <= limit; ++n) {
-    if (condition()) return n;
+// Steps until the condition holds, for at most `limit` seconds: slides and fades run on the system's
+// clock, so a count of passes would run out sooner the faster the machine.
+bool stepUntil(GameHarness& game, const std::function<bool()>& condition, double limit) {
+  const CLOCK::time_point start = CLOCK::now();
+  while (!condition()) {
+    if (msBetween(start, CLOCK::now()) > limit * 1000) return false;
     game.step();
   }
-  return -1;
+  return true;
 }
 
 // Steps until the screen is `state` and nothing on it slides or fades.
 bool settle(GameHarness& game, const MAHJONG_GAME_MANAGER* m, int32_t state) {
-  const bool settled = passesUntil(
-                           game,
-                           [&] {
-                             return m->game_state == state && m->next_state == state && !m->page_slide.isActive() &&
-                                    !m->panel_slide.isActive() && !m->screen_fade.active;
-                           },
-                           20000) >= 0;
+  const bool settled = stepUntil(
+      game,
+      [&] {
+        return m->game_state == state && m->next_state == state && !m->page_slide.isActive() &&
+               !m->panel_slide.isActive() && !m->screen_fade.active;
+      },
+      30);
   if (!settled)
     std::fprintf(stderr, "bench_game: state %d, next %d, slides %d %d, fade %d\n", m->game_state, m->next_state,
                  m->page_slide.isActive(), m->panel_slide.isActive(), m->screen_fade.active);
@@ -488,6 +516,16 @@ void clickButton(GameHarness& game, const QC_AUTOBUTTON5* button) {
   game.moveTo(static_cast<int>(at.x), static_cast<int>(at.y));
   game.step();
   game.click(static_cast<int>(at.x), static_cast<int>(at.y));
+}
+
+// Points at a button, then presses and releases it in passes of their own.
+void pressButton(GameHarness& game, const QC_AUTOBUTTON5* button) {
+  const QS_VECTOR2 at = button->fGetPos();
+  game.moveTo(static_cast<int>(at.x), static_cast<int>(at.y));
+  game.step();
+  game.keyDown(QVK_LBUTTON);
+  game.step();
+  game.keyUp(QVK_LBUTTON);
 }
 
 // Milliseconds to copy a whole frame from an offscreen target onto the window, finished, median of 50.
@@ -520,6 +558,27 @@ double compositeMs() {
   return percentile(times, 0.5);
 }
 
+// Process CPU in cores (the renderer's threads too), frames shown and frames drawn in part per second
+// over five seconds of passes paced as the program paces them; `each` runs before every pass.
+struct SPAN_LOAD {
+  double cpu = 0, shown = 0, partial = 0;
+};
+
+SPAN_LOAD paced(GameHarness& game, const std::function<void()>& each = [] {}) {
+  pacing(game, true);
+  const int shown = shownFrames(), partial = partialFrames();
+  const double cpu = seconds(CLOCK_PROCESS_CPUTIME_ID);
+  const CLOCK::time_point start = CLOCK::now();
+  while (msBetween(start, CLOCK::now()) < 5000) {
+    each();
+    game.step();
+  }
+  const double wall = msBetween(start, CLOCK::now()) / 1000;
+  pacing(game, false);  // input sent after it meets an update at once
+  return {(seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu) / wall, (shownFrames() - shown) / wall,
+          (partialFrames() - partial) / wall};
+}
+
 int runBoard() {
   GameHarness game(openGlOptions());
   noSplashTime(game);
@@ -543,12 +602,7 @@ int runBoard() {
   // in play.
   const float fadeTime = _fade_in_out_time;
   _fade_in_out_time = 0;
-  const QS_VECTOR2 at = button->fGetPos();
-  game.moveTo(static_cast<int>(at.x), static_cast<int>(at.y));
-  game.step();
-  game.keyDown(QVK_LBUTTON);
-  game.step();
-  game.keyUp(QVK_LBUTTON);
+  pressButton(game, button);
   FRAMES opening;
   if (!timedUntil(
           game, opening, [&] { return m->game_state == GAME_STATE_START_LEVEL; }, 1000) ||
@@ -559,8 +613,7 @@ int runBoard() {
   note("level: pk6lv20.xml, " + std::to_string(m->board->GetTiles().size()) + " tiles; the data set's fade time " +
        std::to_string(fadeTime) + " s comes on top of both level-start figures");
 
-  if (passesUntil(
-          game, [&] { return m->start_panel_shown && !m->panel_slide.isActive(); }, 20000) < 0)
+  if (!stepUntil(game, [&] { return m->start_panel_shown && !m->panel_slide.isActive(); }, 30))
     fail("the start panel did not settle");
   game.keyDown(QVK_RETURN);
   game.step();
@@ -622,17 +675,12 @@ int runBoard() {
   // rectangle changes from frame to frame.
   GAME_MENU* hud = m->board->GetHud();
   if (!hud) fail("no HUD on the board");
-  const int glowShown = shownFrames(), glowPartial = partialFrames();
-  const double glowProcess = seconds(CLOCK_PROCESS_CPUTIME_ID);
-  const CLOCK::time_point glowStart = CLOCK::now();
-  while (msBetween(glowStart, CLOCK::now()) < 5000) {
+  const SPAN_LOAD glow = paced(game, [&] {
     if (!hud->IsBlurRunning()) hud->StartMultiplierBlur();
-    game.step();
-  }
-  const double glowWall = msBetween(glowStart, CLOCK::now()) / 1000;
-  figure("idle.glow_process_cpu", (seconds(CLOCK_PROCESS_CPUTIME_ID) - glowProcess) / glowWall);
-  figure("idle.glow_shown", (shownFrames() - glowShown) / glowWall);
-  figure("idle.glow_partial", (partialFrames() - glowPartial) / glowWall);
+  });
+  figure("idle.glow_process_cpu", glow.cpu);
+  figure("idle.glow_shown", glow.shown);
+  figure("idle.glow_partial", glow.partial);
   pacing(game, false);
 
   // Pairs taken one after the other, each frame of their flights (trails and points) timed.
@@ -648,13 +696,10 @@ int runBoard() {
   // The rest of the level, to the end-level panel.
   for (int n = 0; n < 200 && m->game_state == GAME_STATE_LEVEL; ++n) {
     if (takePair(game, m)) continue;
-    if (passesUntil(
-            game, [&] { return m->game_state != GAME_STATE_LEVEL || !nextPair(m->board).empty(); }, 3000) < 0)
+    if (!stepUntil(game, [&] { return m->game_state != GAME_STATE_LEVEL || !nextPair(m->board).empty(); }, 10))
       fail("stuck with " + std::to_string(m->board->GetTiles().size()) + " tiles");
   }
-  if (passesUntil(
-          game, [&] { return m->game_state == GAME_STATE_END_LEVEL; }, 20000) < 0)
-    fail("the level did not end");
+  if (!stepUntil(game, [&] { return m->game_state == GAME_STATE_END_LEVEL; }, 30)) fail("the level did not end");
   figure("memory.peak_bytes", statusBytes("VmHWM"));
   figure("memory.anon_bytes", statusBytes("RssAnon"));
   figure("memory.file_bytes", statusBytes("RssFile"));
@@ -809,22 +854,33 @@ double cpuTicks(const std::string& stat) {
   return fields.size() > 12 ? std::atof(fields[11].c_str()) + std::atof(fields[12].c_str()) : -1;
 }
 
-GROUP_RESULT runProgram() {
-  GROUP_RESULT result;
+// A virtual X server with a screen of `size` ("1024x768") on a free display, ready for clients: its
+// process (0 when there is none) and its display number. `options` go to it as well.
+pid_t startXvfb(const std::string& size, int& display, const std::vector<std::string>& options = {}) {
   const std::string xvfb = findProgram("Xvfb");
-  if (xvfb.empty()) {
-    result.notes.push_back("the program's figures need Xvfb, which is not installed");
-    return result;
-  }
-  int display = 95;
+  if (xvfb.empty()) return 0;
+  display = 95;
   while (display < 140 && access(("/tmp/.X11-unix/X" + std::to_string(display)).c_str(), F_OK) == 0) ++display;
   std::vector<std::string> plain;
   for (char** e = environ; *e; ++e) plain.emplace_back(*e);
-  const pid_t server = spawnProgram(
-      {xvfb, ":" + std::to_string(display), "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, plain, "", -1);
-  if (!server) return result;
+  std::vector<std::string> args = {xvfb, ":" + std::to_string(display), "-screen", "0", size + "x24", "-nolisten", "tcp"};
+  args.insert(args.end(), options.begin(), options.end());
+  const pid_t server = spawnProgram(args, plain, "", -1);
   const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
-  for (int n = 0; n < 100 && access(socket.c_str(), F_OK) != 0; ++n) usleep(50000);
+  for (int n = 0; server && n < 100 && access(socket.c_str(), F_OK) != 0; ++n) usleep(50000);
+  return server;
+}
+
+GROUP_RESULT runProgram() {
+  GROUP_RESULT result;
+  int display = 0;
+  const pid_t server = startXvfb("1024x768", display);
+  if (!server) {
+    result.notes.push_back("the program's figures need Xvfb, which is not installed");
+    return result;
+  }
+  std::vector<std::string> plain;
+  for (char** e = environ; *e; ++e) plain.emplace_back(*e);
 
   qel_test::TempDir home;
   std::vector<std::string> environment;
@@ -899,6 +955,92 @@ GROUP_RESULT runProgram() {
   return result;
 }
 
+// ---- group "screens": the animated screens as the program shows them, nothing touched, on an X server of
+// the group's own at the program's full-screen size (where a frame drawn in part is shown in part): per
+// screen "screen.NAME.cpu" (process CPU in cores), ".shown" and ".partial" (frames per second).
+
+void screenFigures(const std::string& name, const SPAN_LOAD& load) {
+  figure("screen." + name + ".cpu", load.cpu);
+  figure("screen." + name + ".shown", load.shown);
+  figure("screen." + name + ".partial", load.partial);
+}
+
+// The free pair of matching tiles farthest apart.
+std::vector<MAHJONG_CHIP*> farthestPair(const MAHJONG_LAYOUT* board) {
+  std::vector<MAHJONG_CHIP*> pair;
+  float most = -1;
+  for (MAHJONG_CHIP* a : board->GetTiles())
+    for (MAHJONG_CHIP* b : board->GetTiles()) {
+      if (a == b || !a->IsFree() || !b->IsFree() || !a->IsPairFor(b)) continue;
+      const QS_VECTOR2 d = a->GetBodyPos() - b->GetBodyPos();
+      if (d.x * d.x + d.y * d.y > most) most = d.x * d.x + d.y * d.y, pair = {a, b};
+    }
+  return pair;
+}
+
+int runScreens() {
+  int display = 0;
+  // The server ends when the group's connection closes, with the group.
+  g_xserver = startXvfb("1280x1024", display, {"-terminate"});
+  if (!g_xserver) fail("the screens need Xvfb, which is not installed");
+  GameHarness game(openGlOptions());
+  // The harness chose SDL's offscreen window; the program's is an X one.
+  setenv("DISPLAY", (":" + std::to_string(display)).c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  noSplashTime(game);
+  benchPlayer(game);
+  const std::string profile = "XML/config/default_player.xml";
+  game.write(profile, std::regex_replace(qel_test::readFile(game.resources() / profile),
+                                         std::regex("full_screen=\"false\""), "full_screen=\"true\""));
+  game.startGame();
+  if (!game.runUntilLoaded(1000)) fail("loading did not end");
+  MAHJONG_GAME_MANAGER* m = game.manager();
+  int width = 0, height = 0;
+  SDL_GL_GetDrawableSize(qcAPP->fGetSdlWindow(), &width, &height);
+  note("screens: the window's back buffer " + std::to_string(width) + " x " + std::to_string(height));
+  const auto rest = [&] { game.moveTo(512, 20); };
+
+  if (!settle(game, m, GAME_STATE_TITLE)) fail("the title screen did not settle");
+  rest();
+  screenFigures("title", paced(game));
+  clickButton(game, m->title_play_button);
+  if (!settle(game, m, GAME_STATE_PACKS)) fail("the packs screen did not settle");
+  rest();
+  screenFigures("packs", paced(game));
+  clickButton(game, m->pack_buttons.at(PLAYER_PROFILE::PACKS - 1)->button);
+  if (!settle(game, m, GAME_STATE_LEVEL_BUTTONS)) fail("the level buttons did not settle");
+  rest();
+  screenFigures("levels", paced(game));
+
+  pressButton(game, m->level_buttons[PLAYER_PROFILE::LEVELS_PER_PACK - 1]);
+  if (!stepUntil(game, [&] { return m->start_panel_shown && !m->panel_slide.isActive(); }, 30))
+    fail("the start panel did not settle");
+  game.keyDown(QVK_RETURN);
+  game.step();
+  game.keyUp(QVK_RETURN);
+  if (!stepUntil(game, [&] { return m->game_state == GAME_STATE_LEVEL; }, 30)) fail("the level did not start");
+  rest();
+  MAHJONG_LAYOUT* board = m->board;
+  const float hintDelay = board->GetHintDelay();
+  stepUntil(game, [] { return false; }, 2);  // the tiles have landed
+  screenFigures("board_still", paced(game));
+  board->SetHintDelay(0.1f);
+  if (!stepUntil(game, [&] { return board->GetHintTile(0) != nullptr; }, 10)) fail("no automatic hint");
+  board->SetHintDelay(hintDelay);
+  screenFigures("board_hint", paced(game));
+  const std::vector<MAHJONG_CHIP*> far = farthestPair(board);
+  if (far.empty()) fail("no free pair on the board");
+  board->SetHintTiles(far[0], far[1]);
+  screenFigures("board_hint_far", paced(game));
+  board->SetHintTiles(nullptr, nullptr);
+  board->SetHintDelay(0);
+  GAME_MENU* hud = board->GetHud();
+  screenFigures("board_ring", paced(game, [&] {
+                  if (!hud->IsBlurRunning()) hud->StartMultiplierBlur();
+                }));
+  return 0;
+}
+
 // ---- the run of every group and the table.
 
 GROUP_RESULT runGroup(const std::string& self, const std::string& group) {
@@ -970,6 +1112,7 @@ int runAll(const std::string& self) {
   }
   const GROUP_RESULT board = runGroup(self, "board");
   const GROUP_RESULT deal = runGroup(self, "deal");
+  const GROUP_RESULT screens = runGroup(self, "screens");
   const GROUP_RESULT program = runProgram();
 
   const auto median = [&](const std::string& key) {
@@ -1103,6 +1246,27 @@ int runAll(const std::string& self) {
                       format("%.0f of them drawn in part)", get(board, "idle.glow_partial")),
                   "-", "-"});
 
+  const struct {
+    const char* name;
+    const char* label;
+    double goal;
+  } animated[] = {
+      {"board_still", "a still board", 0.03},
+      {"board_hint", "the board, the automatic hint pulsing", 0.25},
+      {"board_hint_far", "  the same, the hinted pair far apart", 0.25},
+      {"levels", "a pack's level buttons, the next level's card pulsing", 0.25},
+      {"board_ring", "the board, the multiplier ring running", 0.25},
+      {"title", "the title, petals falling", 1.5},
+      {"packs", "the packs, petals falling", 1.5},
+  };
+  for (const auto& a : animated) {
+    const std::string key = std::string("screen.") + a.name;
+    const double cpu = get(screens, key + ".cpu");
+    rows.push_back({std::string(a.label) + ": process CPU in cores, frames shown / drawn in part per s",
+                    format("%.3f, %.0f / %.0f", cpu, get(screens, key + ".shown"), get(screens, key + ".partial")), "-",
+                    "-", format("<= %.2f", a.goal), verdict(has(screens, key + ".cpu"), cpu <= a.goal)});
+  }
+
   rows.push_back(
       {"the program on its title screen (particles): main thread / process CPU s per wall s",
        format("%.3f / %.3f", get(program, "program.title_main_cpu"), get(program, "program.title_process_cpu")) +
@@ -1122,9 +1286,11 @@ int runAll(const std::string& self) {
     std::printf("%-*s | %-44s | %-20s | %-9s | %-24s | %s\n", static_cast<int>(width), r.figure.c_str(),
                 r.value.c_str(), r.goal.c_str(), r.verdict.c_str(), r.limit.c_str(), r.held.c_str());
   std::printf("note: load average before the run %s, after it %s\n", loadBefore.c_str(), loadAverage().c_str());
+  std::printf("note: the animated screens run in the harness on an Xvfb of 1280x1024, full screen, paced as the "
+              "program is, mouse at rest, five seconds each\n");
   for (const GROUP_RESULT* g : {&s, &board, &deal, &program})
     for (const std::string& n : g->notes) std::printf("note: %s\n", n.c_str());
-  bool ok = board.ok && deal.ok;
+  bool ok = board.ok && deal.ok && screens.ok;
   for (const GROUP_RESULT& r : starts) ok = ok && r.ok;
   for (const GROUP_RESULT& r : floors) ok = ok && r.ok;
   return ok ? 0 : 1;
@@ -1143,11 +1309,15 @@ int main(int argc, char** argv) {
     self[length] = '\0';
     return runAll(self);
   }
+  const qel_test::TempDir scratch;
+  g_scratch = scratch.path();
+  setenv("TMPDIR", g_scratch.c_str(), 1);
   const std::string group = argv[1];
   if (group == "startup") return runStartup(argc > 2 ? argv[2] : nullptr);
   if (group == "services") return runServices(argc > 2 ? argv[2] : nullptr);
   if (group == "board") return runBoard();
   if (group == "deal") return runDeal();
-  std::fprintf(stderr, "usage: bench_game [startup|board|deal]\n");
+  if (group == "screens") return runScreens();
+  std::fprintf(stderr, "usage: bench_game [startup|services|board|deal|screens]\n");
   return 1;
 }

@@ -27,6 +27,9 @@ constexpr size_t ORDERED_TRACKS = 4;
 
 float clampVolume(float value) { return std::clamp(value, 0.0f, 1.0f); }
 
+// Without a sound device nothing is heard: no pack is opened and no sound read or decoded.
+bool soundDevice() { return qcGAME && qcSOUND && qcSOUND->fHasDevice(); }
+
 }  // namespace
 
 const char* const MAHJONG_SOUNDS::EFFECTS[16] = {
@@ -37,7 +40,7 @@ const char* const MAHJONG_SOUNDS::EFFECTS[16] = {
 };
 
 MAHJONG_SOUNDS::MAHJONG_SOUNDS(bool enabled) {
-  if (!enabled || !qcGAME) return;
+  if (!enabled || !soundDevice()) return;
   qcGAME->fResOpen(AUDIO_PACK, CONFIG::AUDIO_PACK_PASSWORD);
   for (const char* name : EFFECTS) sounds.emplace(name, qcGAME->fResGetSound(name, EFFECT_KIND, false));
 }
@@ -57,16 +60,17 @@ void MAHJONG_SOUNDS::SetVolume(float value) {
 }
 
 MAHJONG_MUSIC::MAHJONG_MUSIC(const char* list) {
-  if (qcGAME) qcGAME->fResOpen(AUDIO_PACK, CONFIG::AUDIO_PACK_PASSWORD);
-  current_track = nullptr;
-  if (list && qcGAME) {
+  // Without a device the music holds no track, and every call finds nothing to do.
+  if (!soundDevice()) return;
+  qcGAME->fResOpen(AUDIO_PACK, CONFIG::AUDIO_PACK_PASSWORD);
+  if (list) {
     // The list stays subscribed for the run.
     if (const pugi::xml_document* document = qcGAME->fResGetXmlDocument(list)) {
       for (pugi::xml_node track = document->child("MUSIC").child("first_track"); track;
            track = track.next_sibling())
         if (track.type() == pugi::node_element) LoadTrack(track.attribute("file").value(), TRACK_KIND, false);
     }
-  } else if (!list) {
+  } else {
     for (const char* name : {"track01.ogg", "track02.ogg", "track03.ogg", "track04.ogg"})
       LoadTrack(name, TRACK_KIND, false);
   }

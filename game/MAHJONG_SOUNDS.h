@@ -20,7 +20,8 @@ class MAHJONG_SOUNDS {
   // Hears the name of every effect asked for, played or not; empty unless set (tests record with it).
   static inline std::function<void(const std::string&)> OnPlay;
 
-  // With sound on, opens the audio pack and loads the effects; off, the bank stays empty and silent.
+  // With sound on and a sound device, opens the audio pack and loads the effects; else the bank stays
+  // empty and silent.
   explicit MAHJONG_SOUNDS(bool enabled);
 
   // Restarts the effect of exactly that name and gives it the bank's volume; unknown names and effects
@@ -36,7 +37,7 @@ class MAHJONG_SOUNDS {
 class MAHJONG_MUSIC {
  public:
   // Names the tracks from "MUSIC"/"first_track" on (without a list name, "track01.ogg" to
-  // "track04.ogg"), then reads and starts track 0 at volume 0.
+  // "track04.ogg"), then reads and starts track 0 at volume 0. Without a sound device it names no track.
   explicit MAHJONG_MUSIC(const char* list);
 
   // Restarts track i and makes it current; other values do nothing.

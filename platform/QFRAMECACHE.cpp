@@ -30,15 +30,11 @@ bool SameArray(const std::vector<T>& a, const std::vector<T>& b) {
   return a.size() == b.size() && (a.empty() || SameBytes(a.data(), b.data(), a.size() * sizeof(T)));
 }
 
-// A rectangle in back-buffer pixels, empty until something is added.
-struct BOX {
-  float left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
-};
-
 // Grows `box` by the pixels around point (x, y, z) that a draw through `transform` (world, view and
 // projection in one) can touch on a back buffer of `size`, `pad` pixels beyond its centre. False when
 // the point lies at or behind the eye, where its place on the screen says nothing.
-bool AddPoint(const QS_MATRIX4& transform, QS_POINT size, float x, float y, float z, float pad, BOX& box) {
+bool AddPoint(const QS_MATRIX4& transform, QS_POINT size, float x, float y, float z, float pad,
+              QS_PIXEL_BOX& box) {
   const QS_MATRIX4& t = transform;  // row vectors: p' = p T
   const float cx = x * t(0, 0) + y * t(1, 0) + z * t(2, 0) + t(3, 0);
   const float cy = x * t(0, 1) + y * t(1, 1) + z * t(2, 1) + t(3, 1);
@@ -52,6 +48,71 @@ bool AddPoint(const QS_MATRIX4& transform, QS_POINT size, float x, float y, floa
   box.right = std::max(box.right, px + pad);
   box.bottom = std::max(box.bottom, py + pad);
   return true;
+}
+
+// A pixel or two of margin for the device's rounding and its half-pixel shift.
+constexpr float MARGIN = 2;
+// Many small changes (falling petals) are drawn again in a few rectangles: beyond this many, the two
+// whose union wastes least are joined. Each rectangle costs a pass over the draws that reach it.
+constexpr size_t MAX_AREAS = 32;
+
+int64_t Pixels(const QS_SCISSOR& a) { return int64_t{a.right - a.left} * (a.bottom - a.top); }
+
+QS_SCISSOR Union(const QS_SCISSOR& a, const QS_SCISSOR& b) {
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
+bool Overlap(const QS_SCISSOR& a, const QS_SCISSOR& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// Adds `area` to rectangles that do not overlap, joining it with every one it overlaps.
+void Absorb(std::vector<QS_SCISSOR>& areas, QS_SCISSOR area) {
+  for (size_t i = 0; i < areas.size();) {
+    if (!Overlap(area, areas[i])) {
+      ++i;
+      continue;
+    }
+    area = Union(area, areas[i]);
+    areas[i] = areas.back();
+    areas.pop_back();
+    i = 0;  // the larger rectangle may overlap one passed already
+  }
+  areas.push_back(area);
+}
+
+// At most MAX_AREAS rectangles of the back buffer, apart from each other, that hold every box.
+std::vector<QS_SCISSOR> Gather(const std::vector<QS_PIXEL_BOX>& boxes, QS_POINT size) {
+  const auto clampTo = [](float value, int limit) { return static_cast<int>(std::clamp(value, 0.0f, float(limit))); };
+  std::vector<QS_SCISSOR> areas;
+  for (const QS_PIXEL_BOX& box : boxes) {
+    const QS_SCISSOR area{clampTo(std::floor(box.left) - MARGIN, size.x), clampTo(std::floor(box.top) - MARGIN, size.y),
+                          clampTo(std::ceil(box.right) + MARGIN, size.x), clampTo(std::ceil(box.bottom) + MARGIN, size.y)};
+    if (area.left < area.right && area.top < area.bottom) Absorb(areas, area);
+  }
+  while (areas.size() > MAX_AREAS) {
+    size_t first = 0, second = 1;
+    int64_t least = INT64_MAX;
+    for (size_t i = 0; i < areas.size(); ++i)
+      for (size_t j = i + 1; j < areas.size(); ++j) {
+        const int64_t waste = Pixels(Union(areas[i], areas[j])) - Pixels(areas[i]) - Pixels(areas[j]);
+        if (waste < least) least = waste, first = i, second = j;
+      }
+    const QS_SCISSOR joined = Union(areas[first], areas[second]);
+    areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(second));
+    areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(first));
+    Absorb(areas, joined);
+  }
+  return areas;
+}
+
+// Rectangles where the kept prefix is out of date, beyond which a new one is made.
+constexpr size_t MAX_STALE = 8;
+
+// Whether a draw inside `box` can touch a pixel of `area`.
+bool Touches(const QS_PIXEL_BOX& box, const QS_SCISSOR& area) {
+  return box.left - MARGIN < static_cast<float>(area.right) && box.right + MARGIN >= static_cast<float>(area.left) &&
+         box.top - MARGIN < static_cast<float>(area.bottom) && box.bottom + MARGIN >= static_cast<float>(area.top);
 }
 
 }  // namespace
@@ -136,7 +197,30 @@ void QC_FRAME_CACHE::fSetScissor(const QS_SCISSOR* area) {
   m_device->fSetScissor(area);
 }
 
-std::optional<QS_SCISSOR> QC_FRAME_CACHE::sChangedArea() const {
+QS_MATRIX4 QC_FRAME_CACHE::sTransform(const STATE& s) {
+  return s.transforms[static_cast<int>(QE_TRANSFORM::PROJECTION)] * s.transforms[static_cast<int>(QE_TRANSFORM::VIEW)] *
+         s.transforms[static_cast<int>(QE_TRANSFORM::WORLD)];
+}
+
+bool QC_FRAME_CACHE::sDrawBox(const FRAME& frame, const ITEM& item, QS_PIXEL_BOX& box) const {
+  const QS_POINT size = m_device->fGetBackBufferSize();
+  const QS_MATRIX4 t = sTransform(frame.states[item.state]);
+  if (item.kind == ITEM_KIND::POINTS) {
+    for (uint32_t i = 0; i < item.count; ++i) {
+      const QS_POINT_VERTEX& p = frame.points[item.first + i];
+      if (!AddPoint(t, size, p.pos.x, p.pos.y, p.pos.z, p.size / 2 + 1, box)) return false;
+    }
+    return true;
+  }
+  for (uint32_t i = 0; i < item.count; ++i) {
+    const QS_VERTEX3& v = frame.vertices[item.first + i];
+    if (!AddPoint(t, size, v.x, v.y, v.z, 1, box)) return false;
+  }
+  return true;
+}
+
+std::optional<std::vector<QS_SCISSOR>> QC_FRAME_CACHE::sChangedAreas(size_t& first,
+                                                                    std::vector<QS_SCISSOR>& early) const {
   const FRAME& now = m_frame;
   const FRAME& was = m_shownFrame;
   if (!m_kept || !m_skipping || m_committed || m_mustShow || now.items.size() != was.items.size())
@@ -144,27 +228,21 @@ std::optional<QS_SCISSOR> QC_FRAME_CACHE::sChangedArea() const {
   const QH_SURFACE back = m_device->fGetBackBuffer();
   const QS_POINT size = m_device->fGetBackBufferSize();
   if (size.x <= 0 || size.y <= 0) return std::nullopt;
-  const auto transform = [](const STATE& s) {
-    return s.transforms[static_cast<int>(QE_TRANSFORM::PROJECTION)] * s.transforms[static_cast<int>(QE_TRANSFORM::VIEW)] *
-           s.transforms[static_cast<int>(QE_TRANSFORM::WORLD)];
-  };
-  BOX box;
-  // Adds vertex `index` of a draw, and the points of a point draw, as the device places them.
-  const auto addVertex = [&](const FRAME& frame, const ITEM& item, uint32_t index, const QS_MATRIX4& t) {
-    const QS_VERTEX3& v = frame.vertices[item.first + index];
-    return AddPoint(t, size, v.x, v.y, v.z, 1, box);
-  };
-  const auto addPoints = [&](const FRAME& frame, const ITEM& item) {
-    const QS_MATRIX4 t = transform(frame.states[item.state]);
-    for (uint32_t i = 0; i < item.count; ++i) {
-      const QS_POINT_VERTEX& p = frame.points[item.first + i];
-      if (!AddPoint(t, size, p.pos.x, p.pos.y, p.pos.z, p.size / 2 + 1, box)) return false;
-    }
+  // Two boxes per difference: the pixels it draws now, and those it drew (far away when it moved).
+  std::vector<QS_PIXEL_BOX> changes;
+  first = now.items.size();
+  size_t beforePrefix = SIZE_MAX;  // boxes of the items before the kept prefix's end
+  const auto addBoth = [&](const ITEM& a, const ITEM& b) {
+    QS_PIXEL_BOX there, here;
+    if (!sDrawBox(now, a, here) || !sDrawBox(was, b, there)) return false;
+    changes.insert(changes.end(), {here, there});
     return true;
   };
+  bool cleared = false;  // each part drawn again starts from the frame's clear
   for (size_t i = 0; i < now.items.size(); ++i) {
     const ITEM& a = now.items[i];
     const ITEM& b = was.items[i];
+    if (i == m_prefix) beforePrefix = changes.size();
     if (a.kind != b.kind) return std::nullopt;
     const bool draws = a.kind == ITEM_KIND::DRAW || a.kind == ITEM_KIND::POINTS;
     // Only the back buffer is kept: what is drawn into a target shows wherever the target is drawn.
@@ -172,30 +250,43 @@ std::optional<QS_SCISSOR> QC_FRAME_CACHE::sChangedArea() const {
         (draws ? was.states[b.state].target : b.target) != back)
       return std::nullopt;
     if (!draws) {
-      if (a.kind == ITEM_KIND::CLEAR && !(a == b)) return std::nullopt;  // a clear covers the whole buffer
+      if (a.kind != ITEM_KIND::CLEAR) continue;
+      if (!(a == b)) return std::nullopt;  // a clear covers the whole buffer
+      cleared = cleared || (a.flags & CLEAR_TARGET);
       continue;
     }
+    if (!cleared) return std::nullopt;
+    if (changes.empty()) first = i;  // this draw is the first that may differ
     const bool sameState = now.states[a.state] == was.states[b.state];
     if (a.kind == ITEM_KIND::POINTS) {
-      if (sameState && a.count == b.count &&
-          SameBytes(&now.points[a.first], &was.points[b.first], a.count * sizeof(QS_POINT_VERTEX)))
-        continue;
-      if (!addPoints(now, a) || !addPoints(was, b)) return std::nullopt;
+      if (sameState && a.count == b.count) {
+        // Each point that changed, where it is and where it was.
+        const QS_MATRIX4 tNow = sTransform(now.states[a.state]), tWas = sTransform(was.states[b.state]);
+        for (uint32_t k = 0; k < a.count; ++k) {
+          const QS_POINT_VERTEX& p = now.points[a.first + k];
+          const QS_POINT_VERTEX& q = was.points[b.first + k];
+          if (SameBytes(&p, &q, sizeof p)) continue;
+          QS_PIXEL_BOX here, there;
+          if (!AddPoint(tNow, size, p.pos.x, p.pos.y, p.pos.z, p.size / 2 + 1, here) ||
+              !AddPoint(tWas, size, q.pos.x, q.pos.y, q.pos.z, q.size / 2 + 1, there))
+            return std::nullopt;
+          changes.insert(changes.end(), {here, there});
+        }
+      } else if (!addBoth(a, b)) {
+        return std::nullopt;
+      }
       continue;
     }
-    const QS_MATRIX4 tNow = transform(now.states[a.state]), tWas = transform(was.states[b.state]);
     const bool sameShape = sameState && a.primitive == b.primitive && a.primitiveCount == b.primitiveCount &&
                            a.count == b.count && a.indexCount == b.indexCount &&
                            (a.indexCount == 0 || SameBytes(&now.indices[a.indexFirst], &was.indices[b.indexFirst],
                                                            a.indexCount * sizeof(uint16_t)));
     if (!sameShape) {
-      for (uint32_t v = 0; v < a.count; ++v)
-        if (!addVertex(now, a, v, tNow)) return std::nullopt;
-      for (uint32_t v = 0; v < b.count; ++v)
-        if (!addVertex(was, b, v, tWas)) return std::nullopt;
+      if (!addBoth(a, b)) return std::nullopt;
       continue;
     }
     // Same state and shape: only the primitives with a changed vertex draw other pixels.
+    const QS_MATRIX4 tNow = sTransform(now.states[a.state]), tWas = sTransform(was.states[b.state]);
     const int corners = a.primitive == QE_PRIMITIVE::TRIANGLES ? 3 : a.primitive == QE_PRIMITIVE::LINES ? 2 : 1;
     const int64_t used = std::min<int64_t>(int64_t{a.primitiveCount} * corners, a.indexCount ? a.indexCount : a.count);
     for (int64_t p = 0; p + corners <= used; p += corners) {
@@ -207,23 +298,85 @@ std::optional<QS_SCISSOR> QC_FRAME_CACHE::sChangedArea() const {
         changed = changed || !SameVertex(now.vertices[a.first + corner[k]], was.vertices[b.first + corner[k]]);
       }
       if (!changed) continue;
-      for (int k = 0; k < corners; ++k)
-        if (!addVertex(now, a, corner[k], tNow) || !addVertex(was, b, corner[k], tWas)) return std::nullopt;
+      QS_PIXEL_BOX here, there;
+      for (int k = 0; k < corners; ++k) {
+        const QS_VERTEX3& v = now.vertices[a.first + corner[k]];
+        const QS_VERTEX3& w = was.vertices[b.first + corner[k]];
+        if (!AddPoint(tNow, size, v.x, v.y, v.z, 1, here) || !AddPoint(tWas, size, w.x, w.y, w.z, 1, there))
+          return std::nullopt;
+      }
+      changes.insert(changes.end(), {here, there});
     }
   }
-  if (box.left > box.right) return std::nullopt;  // nothing that draws differs
-  // A pixel or two of margin for the device's rounding and its half-pixel shift.
-  constexpr float MARGIN = 2;
-  const auto clampTo = [](float value, int limit) { return static_cast<int>(std::clamp(value, 0.0f, float(limit))); };
-  QS_SCISSOR area;
-  area.left = clampTo(std::floor(box.left) - MARGIN, size.x);
-  area.top = clampTo(std::floor(box.top) - MARGIN, size.y);
-  area.right = clampTo(std::ceil(box.right) + MARGIN, size.x);
-  area.bottom = clampTo(std::ceil(box.bottom) + MARGIN, size.y);
-  // Beyond a quarter of the screen a whole frame costs about as much.
-  const int64_t covered = int64_t{area.right - area.left} * (area.bottom - area.top);
-  if (covered * 4 > int64_t{size.x} * size.y) return std::nullopt;
-  return area;
+  std::vector<QS_SCISSOR> areas = Gather(changes, size);
+  if (areas.empty()) return std::nullopt;  // nothing that draws differs
+  changes.resize(std::min(beforePrefix, changes.size()));
+  early = Gather(changes, size);
+  // Beyond half the screen a whole frame costs about as much.
+  int64_t covered = 0;
+  for (const QS_SCISSOR& area : areas) covered += Pixels(area);
+  if (covered * 2 > int64_t{size.x} * size.y) return std::nullopt;
+  return areas;
+}
+
+bool QC_FRAME_CACHE::sPrefixServes(size_t from) const {
+  const auto on = [](int32_t value) { return value != UNSET && value != 0; };
+  for (size_t i = from; i < m_frame.items.size(); ++i) {
+    const ITEM& item = m_frame.items[i];
+    if (item.kind != ITEM_KIND::DRAW && item.kind != ITEM_KIND::POINTS) continue;
+    const STATE& state = m_frame.states[item.state];
+    if (on(state.states[static_cast<int>(QE_STATE::DEPTH_TEST)]) ||
+        on(state.states[static_cast<int>(QE_STATE::STENCIL_ENABLE)]))
+      return false;
+  }
+  return true;
+}
+
+// Each area is drawn again on its own, with only the draws that reach it, from the frame's clear on or,
+// where the kept prefix is up to date, from there on: every pixel inside gets what the whole frame gives.
+void QC_FRAME_CACHE::sPlayAreas(const std::vector<QS_SCISSOR>& areas) {
+  const std::vector<ITEM>& items = m_frame.items;
+  std::vector<QS_PIXEL_BOX> where(items.size());
+  std::vector<bool> placed(items.size(), false);
+  for (size_t i = 0; i < items.size(); ++i)
+    if (items[i].kind == ITEM_KIND::DRAW || items[i].kind == ITEM_KIND::POINTS)
+      placed[i] = sDrawBox(m_frame, items[i], where[i]);
+  const bool prefix = m_prefix > 0 && sPrefixServes(m_prefix);
+  const QS_POINT size = m_device->fGetBackBufferSize();
+  // Of a point draw only the points that reach the area: each point is a square of its own, so those
+  // left out change no pixel inside, and the others keep their order.
+  std::vector<QS_POINT_VERTEX> reaching;
+  const auto playPoints = [&](const ITEM& item, const QS_SCISSOR& area) {
+    const QS_MATRIX4 t = sTransform(m_frame.states[item.state]);
+    reaching.clear();
+    for (uint32_t k = 0; k < item.count; ++k) {
+      const QS_POINT_VERTEX& p = m_frame.points[item.first + k];
+      QS_PIXEL_BOX box;
+      if (!AddPoint(t, size, p.pos.x, p.pos.y, p.pos.z, p.size / 2 + 1, box) || Touches(box, area))
+        reaching.push_back(p);
+    }
+    if (reaching.empty()) return;
+    sApply(m_frame.states[item.state]);
+    m_device->fDrawPoints(reaching.data(), item.ring, static_cast<int>(reaching.size()));
+  };
+  for (size_t a = 0; a < areas.size(); ++a) {
+    m_device->fSetScissor(&areas[a]);
+    const bool fresh =
+        prefix && std::none_of(m_stale.begin(), m_stale.end(), [&](const QS_SCISSOR& s) { return Overlap(s, areas[a]); });
+    if (fresh) m_device->fRestorePrefix();
+    const bool last = a + 1 == areas.size();
+    for (size_t i = fresh ? m_prefix : 0; i < items.size(); ++i) {
+      if (items[i].kind == ITEM_KIND::END && !last) continue;
+      if (placed[i] && !Touches(where[i], areas[a])) continue;
+      if (placed[i] && items[i].kind == ITEM_KIND::POINTS)
+        playPoints(items[i], areas[a]);
+      else
+        sPlay(items[i]);
+    }
+  }
+  m_device->fSetScissor(nullptr);
+  m_committed = true;
+  m_played = items.size();
 }
 
 // A reset puts the device's sampler and more back to its own defaults: the shadows forget what was set,
@@ -298,7 +451,7 @@ void QC_FRAME_CACHE::sPlay(const ITEM& item) {
     m_applied.target = item.target;
   }
   switch (item.kind) {
-    case ITEM_KIND::BEGIN: m_device->fBeginScene(); break;
+    case ITEM_KIND::BEGIN: break;  // begun when asked
     case ITEM_KIND::END: m_device->fEndScene(); break;
     case ITEM_KIND::CLEAR: m_device->fClear(item.flags, QS_COLOR(item.colour), item.depth, item.stencil); break;
     case ITEM_KIND::DRAW:
@@ -312,8 +465,11 @@ void QC_FRAME_CACHE::sPlay(const ITEM& item) {
   }
 }
 
+// The device is asked at once: a scene it refuses is neither held nor drawn, and the renderer sees the
+// refusal as it would without the cache.
 bool QC_FRAME_CACHE::fBeginScene() {
   if (m_frame.items.empty()) sFollowSkipping();
+  if (!m_device->fBeginScene()) return false;
   sAdd(ITEM_KIND::BEGIN);
   if (m_committed || !m_skipping) sCommit();
   return true;
@@ -330,17 +486,31 @@ void QC_FRAME_CACHE::fPresent() {
   if (same) {
     ++m_skipped;
   } else {
-    const std::optional<QS_SCISSOR> area = sChangedArea();
-    if (area) {
-      // The whole list is played again, clipped: every pixel inside gets what a whole frame gives it.
-      m_device->fSetScissor(&*area);
+    size_t first = 0;
+    std::vector<QS_SCISSOR> early;
+    const std::optional<std::vector<QS_SCISSOR>> areas = sChangedAreas(first, early);
+    const size_t changedBefore = m_lastFirst;
+    m_lastFirst = areas ? first : 0;
+    ++m_sincePrefix;
+    if (!areas) m_prefix = 0;
+    for (const QS_SCISSOR& area : early) Absorb(m_stale, area);  // the prefix is out of date there
+    if (areas && first > 0 && first == changedBefore && m_sincePrefix >= PREFIX_PAUSE &&
+        (m_prefix == 0 || m_stale.size() > MAX_STALE) && sPrefixServes(first)) {
+      // The same first change twice in a row: this frame is drawn whole, its prefix kept for the next.
+      for (; m_played < first; ++m_played) sPlay(m_frame.items[m_played]);
+      m_prefix = m_device->fKeepPrefix() ? first : 0;
+      m_stale.clear();
+      m_sincePrefix = 0;
       sCommit();
-      m_device->fSetScissor(nullptr);
+      m_device->fPresent();
+    } else if (areas) {
+      sPlayAreas(*areas);
+      m_device->fPresentAreas(*areas);
       ++m_partial;
     } else {
       sCommit();
+      m_device->fPresent();
     }
-    m_device->fPresent();
     ++m_shown;
     m_mustShow = false;
     std::swap(m_frame, m_shownFrame);

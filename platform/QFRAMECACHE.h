@@ -7,9 +7,11 @@
 // Calls that create, read or free textures and targets go through at once; one that touches something
 // a held draw uses first sends the held drawing on, and the frame is then shown whatever it holds.
 // While skipping, the device keeps its frame between presents: a frame that differs from the one shown
-// only in a few draws within a small rectangle of the back buffer is drawn again inside that rectangle
-// alone, which shows the same pixels as drawing it whole at a fraction of the cost.
+// only within a few small rectangles of the back buffer is drawn again inside them alone, each with only
+// the draws that reach it, and only they are shown: the same pixels as drawing it whole at a fraction of
+// the cost.
 #include <array>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -18,6 +20,11 @@
 #include "platform/QRENDER_DEVICE.h"
 
 namespace QEL {
+
+// A rectangle in back-buffer pixels, empty until something is added.
+struct QS_PIXEL_BOX {
+  float left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+};
 
 class QC_FRAME_CACHE final : public QC_RENDER_DEVICE {
  public:
@@ -32,7 +39,7 @@ class QC_FRAME_CACHE final : public QC_RENDER_DEVICE {
   // Frames handed to the device's present, and frames dropped as equal to the one shown.
   int fShownFrames() const { return m_shown; }
   int fSkippedFrames() const { return m_skipped; }
-  // Frames shown with only the rectangle that changed drawn again.
+  // Frames shown with only the rectangles that changed drawn again.
   int fPartialFrames() const { return m_partial; }
 
   bool fCreate(const QS_PRESENT& present) override;
@@ -43,8 +50,9 @@ class QC_FRAME_CACHE final : public QC_RENDER_DEVICE {
   std::vector<QS_DISPLAY_MODE> fGetDisplayModes() override { return m_device->fGetDisplayModes(); }
   bool fScreenDamaged() override { return m_device->fScreenDamaged(); }
 
-  // Held until the present: they answer true.
+  // Asks the device to begin; held, and shown at the present, when it does.
   bool fBeginScene() override;
+  // Held until the present: they answer true.
   void fEndScene() override;
   void fPresent() override;
   bool fClear(uint32_t flags, QS_COLOR colour, float depth, uint8_t stencil) override;
@@ -129,9 +137,19 @@ class QC_FRAME_CACHE final : public QC_RENDER_DEVICE {
   ITEM& sAdd(ITEM_KIND kind);
   // The device keeps its frame while skipping; switched between frames.
   void sFollowSkipping();
-  // The rectangle of the back buffer that holds every difference between the frame and the one shown,
-  // when the frame can be shown by drawing that alone again.
-  std::optional<QS_SCISSOR> sChangedArea() const;
+  // A few rectangles of the back buffer, apart from each other, that hold every difference between the
+  // frame and the one shown, when the frame can be shown by drawing them alone again.
+  // `first` is the first item that may differ; `early` holds the changes of the items before the kept
+  // prefix's end.
+  std::optional<std::vector<QS_SCISSOR>> sChangedAreas(size_t& first, std::vector<QS_SCISSOR>& early) const;
+  // Grows `box` by where a draw or point draw of `frame` can touch the back buffer; false when that
+  // cannot be told.
+  bool sDrawBox(const FRAME& frame, const ITEM& item, QS_PIXEL_BOX& box) const;
+  static QS_MATRIX4 sTransform(const STATE& state);
+  // Draws the frame again inside each area alone, and sends nothing more of it.
+  void sPlayAreas(const std::vector<QS_SCISSOR>& areas);
+  // The device's prefix holds only colours: the items from `from` on must neither test depth nor stencil.
+  bool sPrefixServes(size_t from) const;
   // True when a held item uses the texture or surface.
   bool sHolds(QH_TEXTURE texture, QH_SURFACE surface) const;
   // Sends what is held to the device; the frame is shown at its present.
@@ -157,6 +175,15 @@ class QC_FRAME_CACHE final : public QC_RENDER_DEVICE {
   int m_shown = 0;
   int m_skipped = 0;
   int m_partial = 0;
+  // The device keeps a copy of a frame up to item m_prefix (0: none): outside m_stale, where earlier items
+  // changed since, it equals this frame's up to there, and an area drawn in part starts from it with
+  // only the later items. A new one is made when the same draw is the first to change in two frames in
+  // a row, at most every PREFIX_PAUSE frames.
+  static constexpr int PREFIX_PAUSE = 30;
+  size_t m_prefix = 0;
+  std::vector<QS_SCISSOR> m_stale;
+  size_t m_lastFirst = 0;
+  int m_sincePrefix = PREFIX_PAUSE;
 };
 
 }  // namespace QEL

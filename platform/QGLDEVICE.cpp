@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "platform/QAPP.h"
+#include "platform/QGLDEVICE_GLX.h"
 
 namespace QEL {
 namespace {
@@ -104,6 +105,7 @@ class QC_GL_DEVICE final : public QC_RENDER_DEVICE {
   bool fBeginScene() override;
   void fEndScene() override {}
   void fPresent() override;
+  void fPresentAreas(const std::vector<QS_SCISSOR>& areas) override;
   bool fScreenDamaged() override { return m_damaged.exchange(false); }
   bool fClear(uint32_t flags, QS_COLOR colour, float depth, uint8_t stencil) override;
 
@@ -125,6 +127,8 @@ class QC_GL_DEVICE final : public QC_RENDER_DEVICE {
   QS_POINT fGetBackBufferSize() override;
   void fKeepFrame(bool on) override;
   void fSetScissor(const QS_SCISSOR* area) override;
+  bool fKeepPrefix() override;
+  void fRestorePrefix() override;
   void fSetRenderTarget(QH_SURFACE surface) override;
 
   void fDrawBatch(QE_PRIMITIVE primitive, const QS_VERTEX3* vertices, int vertexCount,
@@ -154,7 +158,18 @@ class QC_GL_DEVICE final : public QC_RENDER_DEVICE {
   GLuint sDrawFramebuffer() const { return m_framebuffer ? m_framebuffer : m_keptFramebuffer; }
   void sKeepFrameOfSize(int width, int height);
   void sReleaseKeptFrame();
+  void sReleasePrefix();
+  void sCopyColour(GLuint from, GLuint to);
+  // A renderbuffer of that format and size, bound.
+  GLuint sRenderbuffer(GLenum format, int width, int height);
+  // A framebuffer over these renderbuffers (no depth-stencil: 0), bound; 0 when it is not complete.
+  GLuint sFramebuffer(GLuint colour, GLuint depthStencil);
   void sPrepareDraw(bool points);
+  // Keeps one frame in flight: waits for the one before the frame just shown.
+  void sPaceFrames();
+  void sShowPart(const std::vector<QS_SCISSOR>& areas);
+  // Drawing may be clipped to the part that changed.
+  bool sKeeping() const { return m_keptFramebuffer || (m_keep && m_showsPart); }
   static int sWatchWindow(void* device, SDL_Event* event);
 
   SDL_Window* m_window;
@@ -175,11 +190,16 @@ class QC_GL_DEVICE final : public QC_RENDER_DEVICE {
   QS_MATRIX4 m_world, m_view, m_projection;
   bool m_matrixDirty = true;
   GLuint m_framebuffer = 0;
-  // The kept frame: colour and depth-stencil renderbuffers; 0 when the window is drawn to straight.
+  // The kept frame: colour and depth-stencil renderbuffers; 0 when the window is drawn to straight, also
+  // where the window shows part of its back buffer and so keeps its picture itself.
   bool m_keep = false;
   GLuint m_keptFramebuffer = 0, m_keptColour = 0, m_keptDepth = 0;
   int m_keptWidth = 0, m_keptHeight = 0;
   bool m_keptFresh = false;  // made anew since the last present: it holds no frame to redraw part of
+  bool m_showsPart = false;   // the window can show part of its back buffer without a swap
+  // The copy of a frame up to a draw: a colour renderbuffer the back buffer's size.
+  GLuint m_prefixFramebuffer = 0, m_prefixColour = 0;
+  int m_prefixWidth = 0, m_prefixHeight = 0;
   int m_viewportWidth = 1, m_viewportHeight = 1;
   GLuint m_texture = 0;
   bool m_pointSprite = false;
@@ -198,6 +218,7 @@ QC_GL_DEVICE::~QC_GL_DEVICE() {
   if (m_lastFrame) glDeleteSync(m_lastFrame);
   for (auto& [texture, info] : m_textures) glDeleteTextures(1, &texture);
   sReleaseKeptFrame();
+  sReleasePrefix();
   for (auto& [framebuffer, info] : m_targets) {
     glDeleteFramebuffers(1, &framebuffer);
     glDeleteRenderbuffers(1, &info.renderbuffer);
@@ -238,6 +259,10 @@ bool QC_GL_DEVICE::fCreate(const QS_PRESENT& present) {
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_CULL_FACE);  // the engine never culls: mirrored sprites keep showing
   SDL_GL_SetSwapInterval(1);
+  // GLX is asked only where SDL made a GLX context: on X11 unless told to use EGL.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  m_showsPart = driver && SDL_strcmp(driver, "x11") == 0 && !SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE) &&
+                fGlxCanShowPart();
   SDL_AddEventWatch(sWatchWindow, this);
   return fReset(present);
 }
@@ -272,9 +297,27 @@ void QC_GL_DEVICE::fPresent() {
     glBlitFramebuffer(0, 0, m_keptWidth, m_keptHeight, 0, 0, m_keptWidth, m_keptHeight, GL_COLOR_BUFFER_BIT,
                       GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, sDrawFramebuffer());
-    m_keptFresh = false;
   }
+  m_keptFresh = false;
   SDL_GL_SwapWindow(m_window);
+  sPaceFrames();
+}
+
+void QC_GL_DEVICE::fPresentAreas(const std::vector<QS_SCISSOR>& areas) {
+  if (!m_keep || !m_showsPart || m_keptFresh) return fPresent();
+  sShowPart(areas);
+}
+
+// On a software renderer under X the copy of a whole frame to the window costs about as much as drawing
+// a small change: what changed is drawn into the window's back buffer and only that is copied to the
+// window, which keeps the rest of its picture. Each area is drawn whole, so the back buffer need keep
+// nothing, and a whole frame is swapped as usual (which is also when the driver learns a new size).
+void QC_GL_DEVICE::sShowPart(const std::vector<QS_SCISSOR>& areas) {
+  fGlxShowPart(areas, m_keptHeight);
+  sPaceFrames();
+}
+
+void QC_GL_DEVICE::sPaceFrames() {
   if (m_lastFrame) {
     glClientWaitSync(m_lastFrame, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000);  // a second at most
     glDeleteSync(m_lastFrame);
@@ -402,13 +445,14 @@ QS_POINT QC_GL_DEVICE::fGetBackBufferSize() {
 void QC_GL_DEVICE::fKeepFrame(bool on) {
   if (!m_context || on == m_keep) return;
   m_keep = on;
+  m_keptFresh = on;
   if (!on) sReleaseKeptFrame();
   sUpdateViewport();  // makes the kept frame and binds it, or binds the window again
 }
 
 void QC_GL_DEVICE::fSetScissor(const QS_SCISSOR* area) {
   if (!m_context) return;
-  if (!area || !m_keptFramebuffer || m_keptFresh) {
+  if (!area || !sKeeping() || m_keptFresh) {
     glDisable(GL_SCISSOR_TEST);
     return;
   }
@@ -420,19 +464,18 @@ void QC_GL_DEVICE::fSetScissor(const QS_SCISSOR* area) {
 }
 
 void QC_GL_DEVICE::sKeepFrameOfSize(int width, int height) {
+  if (m_showsPart) {
+    if (width != m_keptWidth || height != m_keptHeight) m_keptFresh = true;
+    m_keptWidth = width;
+    m_keptHeight = height;
+    return;
+  }
   if (m_keptFramebuffer && width == m_keptWidth && height == m_keptHeight) return;
   sReleaseKeptFrame();
-  glGenRenderbuffers(1, &m_keptColour);
-  glBindRenderbuffer(GL_RENDERBUFFER, m_keptColour);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-  glGenRenderbuffers(1, &m_keptDepth);
-  glBindRenderbuffer(GL_RENDERBUFFER, m_keptDepth);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
-  glGenFramebuffers(1, &m_keptFramebuffer);
-  glBindFramebuffer(GL_FRAMEBUFFER, m_keptFramebuffer);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_keptColour);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_keptDepth);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+  m_keptColour = sRenderbuffer(GL_RGBA8, width, height);
+  m_keptDepth = sRenderbuffer(GL_DEPTH24_STENCIL8, width, height);
+  m_keptFramebuffer = sFramebuffer(m_keptColour, m_keptDepth);
+  if (!m_keptFramebuffer) {
     sReleaseKeptFrame();  // the window is drawn to straight
     return;
   }
@@ -441,8 +484,65 @@ void QC_GL_DEVICE::sKeepFrameOfSize(int width, int height) {
   m_keptFresh = true;
 }
 
+bool QC_GL_DEVICE::fKeepPrefix() {
+  if (!m_context || m_framebuffer || !sKeeping() || m_keptWidth <= 0 || m_keptHeight <= 0) return false;
+  if (!m_prefixFramebuffer || m_prefixWidth != m_keptWidth || m_prefixHeight != m_keptHeight) {
+    sReleasePrefix();
+    m_prefixColour = sRenderbuffer(GL_RGBA8, m_keptWidth, m_keptHeight);
+    m_prefixFramebuffer = sFramebuffer(m_prefixColour, 0);
+    if (!m_prefixFramebuffer) {
+      sReleasePrefix();
+      return false;
+    }
+    m_prefixWidth = m_keptWidth;
+    m_prefixHeight = m_keptHeight;
+  }
+  sCopyColour(sDrawFramebuffer(), m_prefixFramebuffer);
+  return true;
+}
+
+void QC_GL_DEVICE::fRestorePrefix() {
+  if (m_prefixFramebuffer && !m_framebuffer && m_prefixWidth == m_keptWidth && m_prefixHeight == m_keptHeight)
+    sCopyColour(m_prefixFramebuffer, sDrawFramebuffer());
+}
+
+// The whole colour buffer of one framebuffer onto another of the kept frame's size, within the scissor.
+void QC_GL_DEVICE::sCopyColour(GLuint from, GLuint to) {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+  glBlitFramebuffer(0, 0, m_keptWidth, m_keptHeight, 0, 0, m_keptWidth, m_keptHeight, GL_COLOR_BUFFER_BIT,
+                    GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, sDrawFramebuffer());
+}
+
+GLuint QC_GL_DEVICE::sRenderbuffer(GLenum format, int width, int height) {
+  GLuint renderbuffer = 0;
+  glGenRenderbuffers(1, &renderbuffer);
+  glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
+  glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
+  return renderbuffer;
+}
+
+GLuint QC_GL_DEVICE::sFramebuffer(GLuint colour, GLuint depthStencil) {
+  GLuint framebuffer = 0;
+  glGenFramebuffers(1, &framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+  if (depthStencil)
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (!complete) glDeleteFramebuffers(1, &framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, complete ? framebuffer : sDrawFramebuffer());
+  return complete ? framebuffer : 0;
+}
+
+void QC_GL_DEVICE::sReleasePrefix() {
+  glDeleteFramebuffers(1, &m_prefixFramebuffer);
+  glDeleteRenderbuffers(1, &m_prefixColour);
+  m_prefixFramebuffer = m_prefixColour = 0;
+}
+
 void QC_GL_DEVICE::sReleaseKeptFrame() {
-  if (!m_keptFramebuffer) return;
   glDeleteFramebuffers(1, &m_keptFramebuffer);
   GLuint buffers[] = {m_keptColour, m_keptDepth};
   glDeleteRenderbuffers(2, buffers);

@@ -112,6 +112,12 @@ class QC_RENDER_DEVICE {
   virtual bool fBeginScene() = 0;
   virtual void fEndScene() = 0;
   virtual void fPresent() = 0;
+  // Shows the kept frame where it changed since the last present, in these rectangles; the rest of the
+  // window keeps its picture. A device that cannot show a part shows the whole frame.
+  virtual void fPresentAreas(const std::vector<QS_SCISSOR>& areas) {
+    (void)areas;
+    fPresent();
+  }
   // True once after the picture shown was lost or its window changed (uncovered, resized, shown again):
   // the next frame must be shown even when it equals the last one.
   virtual bool fScreenDamaged() { return false; }
@@ -149,6 +155,11 @@ class QC_RENDER_DEVICE {
   virtual void fKeepFrame(bool on) = 0;
   // Clears and draws into the back buffer touch only this rectangle; null: the whole buffer.
   virtual void fSetScissor(const QS_SCISSOR* area) = 0;
+  // While the frame is kept: copies the back buffer's colours as drawn so far, in place of the copy made
+  // before, so that a later frame drawn in part can start from them. False when the device keeps none.
+  virtual bool fKeepPrefix() { return false; }
+  // Puts the copy's colours back inside the scissor's rectangle.
+  virtual void fRestorePrefix() {}
   virtual void fSetRenderTarget(QH_SURFACE surface) = 0;
 
   // Draws `primitiveCount` primitives from the batch, through its indices when it has some.

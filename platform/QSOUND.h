@@ -144,6 +144,8 @@ class QC_SOUND_MIXER {
   // Opens the default device with one current context: 1, or -1 when there is no device or no
   // context (the mixer then stays silent and every call stays safe).
   int fInitialise();
+  // False before fInitialise and after it failed: the mixer is silent.
+  bool fHasDevice() const { return m_device != nullptr; }
   // Makes and initialises a sound over `bytes` (which must outlive it) and lists it; null when the
   // bytes are not Ogg Vorbis.
   QC_SOUND* fGetSound(const uint8_t* bytes, uint32_t count, int kind, bool full);

@@ -84,6 +84,17 @@ class GlRender : public ::testing::Test {
     return rgba;
   }
 
+  // The renderer made again with skipping on, and two textures for the partial frame tests: the cache.
+  QC_FRAME_CACHE* reopenSkipping() {
+    close();
+    open(1024, 768, true);
+    striped = texture(2, 2, {0xFFFF0000, 0x8000FF00, 0x400000FF, 0xFFFFFFFF});
+    plain = texture(1, 1, {0xFF20A040});
+    return render->fGetFrameCache();
+  }
+  QS_TEXTURE* striped = nullptr;
+  QS_TEXTURE* plain = nullptr;
+
   // A texture from 0xAARRGGBB texels, rows top first.
   QS_TEXTURE* texture(int width, int height, const std::vector<uint32_t>& texels) {
     QS_TEXTURE* t = render->fTextureCreate(width, height);
@@ -319,18 +330,23 @@ int differingPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b
 // With skipping on, a frame that differs from the one shown only in a small part is drawn again inside
 // that part alone over the kept frame, and the window shows what drawing it whole shows.
 TEST_F(GlRender, AFrameRedrawnWhereItChangedShowsTheWholeFrame) {
-  close();
-  open(1024, 768, true);
-  QC_FRAME_CACHE* cache = render->fGetFrameCache();
+  QC_FRAME_CACHE* cache = reopenSkipping();
   ASSERT_NE(cache, nullptr);
-  QS_TEXTURE* t = texture(2, 2, {0xFFFF0000, 0x8000FF00, 0x400000FF, 0xFFFFFFFF});
+  QS_TEXTURE* t = striped;
+  QS_TEXTURE* other = plain;
   // Translucent quads over each other in one batch, one of them blinking and moving, and a point
-  // sprite after them; the blinking quad sits low on the screen, far from its mirror image.
+  // sprite after them; the blinking quad sits low on the screen, far from its mirror image. Far from
+  // them another quad of its own draw and a point sprite blink and move too, each in a part of its own
+  // with draws that reach one part and not the others.
   const auto frame = [&](uint32_t blink, float x) {
     EXPECT_EQ(render->fBeginScene(), 1);
+    drawQuad(*render, other, spriteState(1), 0, 0, 1024, 768, 0x60FFFFFF);
     for (int i = 0; i < 8; ++i) drawQuad(*render, t, spriteState(1), 100.0f + 60 * i, 500, 90, 90, 0xC0FFFFFF);
     drawQuad(*render, t, spriteState(1), x, 520, 40, 30, blink);
     drawPoint(t, 320, 540, 16, 0x80FFFFFF);
+    drawQuad(*render, other, spriteState(1), 850, 60, 100, 100, 0xFFFFFFFF);
+    drawQuad(*render, t, spriteState(1), x + 600, 80, 20, 20, blink);
+    drawPoint(t, x + 500, 300, 24, blink);
     EXPECT_EQ(render->fEndScene(), 0);
     return window();
   };
@@ -351,6 +367,45 @@ TEST_F(GlRender, AFrameRedrawnWhereItChangedShowsTheWholeFrame) {
 
   EXPECT_EQ(differingPixels(still, frame(0xFFFFFFFF, 300)), 0) << "back as it was, drawn in part";
   EXPECT_EQ(cache->fPartialFrames(), 2);
+}
+
+// A frame whose first change comes after the same draw again and again is drawn in part from a kept copy
+// of the frame up to that draw, except where an earlier draw changed since the copy was made; every
+// frame shows what drawing it whole shows.
+TEST_F(GlRender, AFrameDrawnInPartFromAKeptPrefixShowsTheWholeFrame) {
+  QC_FRAME_CACHE* cache = reopenSkipping();
+  ASSERT_NE(cache, nullptr);
+  QS_TEXTURE* t = striped;
+  QS_TEXTURE* other = plain;
+  // Draws of their own, one after the other: a backdrop, a quad that changes early in the list, a second
+  // translucent backdrop, then quads in one batch with one blinking, and a point sprite.
+  const auto frame = [&](int early, int blink) {
+    EXPECT_EQ(render->fBeginScene(), 1);
+    drawQuad(*render, other, spriteState(1), 0, 0, 1024, 768, 0xFFFFFFFF);
+    drawQuad(*render, t, spriteState(1), 40, 40, 60, 50, early ? 0xFF8080FF : 0xFFFFFFFF);
+    drawQuad(*render, other, spriteState(1), 20, 20, 900, 700, 0x80FFFFFF);
+    for (int i = 0; i < 8; ++i) drawQuad(*render, t, spriteState(1), 100.0f + 60 * i, 500, 90, 90, 0xC0FFFFFF);
+    drawQuad(*render, t, spriteState(1), 300.0f + blink, 520, 40, 30, blink ? 0x80FF80FF : 0xFFFFFFFF);
+    drawQuad(*render, t, spriteState(1), 60, 60, 30, 20, blink ? 0x80FF80FF : 0xFFFFFFFF);
+    drawPoint(t, 700, 300 + 3.0f * blink, 24, 0x80FFFFFF);
+    EXPECT_EQ(render->fEndScene(), 0);
+    return window();
+  };
+  std::vector<uint8_t> whole[2][2];
+  for (int early : {0, 1})
+    for (int blink : {0, 1}) {
+      cache->fInvalidate();
+      whole[early][blink] = frame(early, blink);
+    }
+  const int drawnWhole = cache->fShownFrames() - cache->fPartialFrames();
+  const std::pair<int, int> frames[] = {{1, 0}, {1, 1}, {1, 0}, {1, 1}, {1, 0}, {1, 1}, {0, 1}, {0, 0},
+                                        {0, 1}, {0, 0}, {1, 1}, {1, 0}, {1, 1}, {0, 0}, {0, 1}, {0, 0}};
+  for (size_t n = 0; n < std::size(frames); ++n) {
+    const auto [early, blink] = frames[n];
+    EXPECT_EQ(differingPixels(whole[early][blink], frame(early, blink)), 0) << "frame " << n;
+  }
+  EXPECT_GE(cache->fPartialFrames(), 12);
+  EXPECT_EQ(cache->fShownFrames() - cache->fPartialFrames() - drawnWhole, 1) << "one kept the prefix";
 }
 
 }  // namespace

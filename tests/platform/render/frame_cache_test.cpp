@@ -3,6 +3,7 @@
 // same frames drawn straight would.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -32,9 +33,11 @@ std::string hex(const void* data, size_t size) {
   return out;
 }
 
-// Each clear and draw of each presented frame with everything in effect when it ran, as text.
-std::vector<std::vector<std::string>> drawnFrames(const QC_REC_DEVICE& device) {
-  std::vector<std::vector<std::string>> frames(1);
+// Each clear and draw of each presented frame with everything in effect when it ran, as text. A frame
+// drawn whole is one pass; one drawn again in parts has a pass per rectangle after an empty first one.
+using PASSES = std::vector<std::vector<std::string>>;
+std::vector<PASSES> drawnFrames(const QC_REC_DEVICE& device) {
+  std::vector<PASSES> frames(1, PASSES(1));
   std::map<QE_STATE, int32_t> states;
   QH_TEXTURE texture = 0;
   QH_SURFACE target = QC_REC_DEVICE::BACK_BUFFER;
@@ -50,21 +53,24 @@ std::vector<std::vector<std::string>> drawnFrames(const QC_REC_DEVICE& device) {
       case QE_CALL::SET_TARGET: target = c.handle; break;
       case QE_CALL::CLEAR:
         // A clear depends on no state but the target.
-        frames.back().push_back("clear " + std::to_string(c.flags) + " " + hex(&c.colour, sizeof c.colour) + " target " +
+        frames.back().back().push_back("clear " + std::to_string(c.flags) + " " + hex(&c.colour, sizeof c.colour) + " target " +
                                 std::to_string(target));
         break;
       case QE_CALL::DRAW:
-        frames.back().push_back("draw" + context() + " matrices " + hex(&c.world, sizeof c.world) +
+        frames.back().back().push_back("draw" + context() + " matrices " + hex(&c.world, sizeof c.world) +
                                 hex(&c.view, sizeof c.view) + hex(&c.projection, sizeof c.projection) + " count " +
                                 std::to_string(c.primitiveCount) + " vertices " +
                                 hex(c.vertices.data(), c.vertices.size() * sizeof(QS_VERTEX3)) + " indices " +
                                 hex(c.indices.data(), c.indices.size() * sizeof(uint16_t)));
         break;
       case QE_CALL::DRAW_POINTS:
-        frames.back().push_back("points" + context() + " matrices " + hex(&c.world, sizeof c.world) + " points " +
+        frames.back().back().push_back("points" + context() + " matrices " + hex(&c.world, sizeof c.world) + " points " +
                                 hex(c.points.data(), c.points.size() * sizeof(QS_POINT_VERTEX)));
         break;
-      case QE_CALL::PRESENT: frames.emplace_back(); break;
+      case QE_CALL::SCISSOR:
+        if (c.on) frames.back().emplace_back();
+        break;
+      case QE_CALL::PRESENT: frames.emplace_back(1); break;
       default: break;
     }
   }
@@ -102,13 +108,33 @@ struct TWIN {
     return recorder->fCount(QE_CALL::PRESENT) > shown;
   }
 
-  // The frames the cache showed draw exactly as the same frames drawn straight.
+  // The frames the cache showed draw exactly as the same frames drawn straight; each pass of a frame
+  // drawn again in parts draws a part of the straight frame's list, in its order, from its clear on.
   void expectShownFramesDrawAsDrawnStraight(const std::vector<bool>& shown) {
     const auto all = drawnFrames(*direct), seen = drawnFrames(*recorder);
     std::vector<std::vector<std::string>> expected;
     for (size_t i = 0; i < shown.size() && i < all.size(); ++i)
-      if (shown[i]) expected.push_back(all[i]);
-    EXPECT_EQ(seen, expected);
+      if (shown[i]) expected.push_back(all[i].front());
+    ASSERT_EQ(seen.size(), expected.size());
+    for (size_t i = 0; i < seen.size(); ++i) {
+      if (seen[i].size() == 1) {
+        EXPECT_EQ(seen[i].front(), expected[i]) << "frame " << i;
+        continue;
+      }
+      for (const std::vector<std::string>& pass : std::vector(seen[i].begin() + 1, seen[i].end())) {
+        bool inOrder = !pass.empty() && pass.front() == expected[i].front();
+        auto next = expected[i].begin();
+        for (const std::string& call : pass) {
+          next = std::find(next, expected[i].end(), call);
+          if (next == expected[i].end()) {
+            inOrder = false;
+            break;
+          }
+          ++next;
+        }
+        EXPECT_TRUE(inOrder) << "frame " << i << ": a pass draws what the frame does not, or out of its order";
+      }
+    }
   }
 
   std::function<void(QC_RENDER&)> drawScene = [this](QC_RENDER& r) {
@@ -310,7 +336,7 @@ TEST(FrameCache, OnlyASmallChangeIsDrawnAgainClippedToItsRectangle) {
     std::function<void(TWIN&, QC_RENDER&, int n)> scene;
     // Before frame 2, and before the scene of each frame (where targets are drawn).
     std::function<void(TWIN&)> before = [](TWIN&) {};
-    std::optional<QS_SCISSOR> changed;
+    std::vector<QS_SCISSOR> changed;  // none: drawn whole
     std::function<void(TWIN&, QC_RENDER&, int n)> ahead = [](TWIN&, QC_RENDER&, int) {};
   };
   const auto none = [](TWIN&) {};
@@ -323,40 +349,62 @@ TEST(FrameCache, OnlyASmallChangeIsDrawnAgainClippedToItsRectangle) {
   const CASE cases[] = {
       {"a quad's colour in the middle of a batch",
        [&](TWIN& f, QC_RENDER& r, int n) { board(f, r, n == 2 ? 0x80FFFFFF : 0xFFFFFFFF, 300); },
-       none, QS_SCISSOR{300, 200, 316, 216}},
+       none, {QS_SCISSOR{300, 200, 316, 216}}},
       {"a quad moved by a pixel",
        [&](TWIN& f, QC_RENDER& r, int n) { board(f, r, 0xFFFFFFFF, n == 2 ? 301.0f : 300.0f); },
-       none, QS_SCISSOR{300, 200, 317, 216}},
+       none, {QS_SCISSOR{300, 200, 317, 216}}},
       {"a quad moved across the screen",
        [&](TWIN& f, QC_RENDER& r, int n) {
          for (int i = 0; i < 6; ++i) drawQuad(r, f.textures[&r][0], spriteState(), 40.0f * i, 40, 32, 32);
          drawQuad(r, f.textures[&r][0], spriteState(), n == 2 ? 900.0f : 10.0f, n == 2 ? 700.0f : 10.0f, 16, 16);
        },
-       none, std::nullopt},
+       none, {QS_SCISSOR{10, 10, 26, 26}, QS_SCISSOR{900, 700, 916, 716}}},
+      {"two quads far apart in one batch",
+       [&](TWIN& f, QC_RENDER& r, int n) {
+         drawQuad(r, f.textures[&r][0], spriteState(), 100, 100, 16, 16, n == 2 ? 0x80FFFFFF : 0xFFFFFFFF);
+         for (int i = 0; i < 6; ++i) drawQuad(r, f.textures[&r][0], spriteState(), 40.0f * i, 40, 32, 32);
+         drawQuad(r, f.textures[&r][0], spriteState(), 800, 600, 16, 16, n == 2 ? 0x80FFFFFF : 0xFFFFFFFF);
+       },
+       none, {QS_SCISSOR{100, 100, 116, 116}, QS_SCISSOR{800, 600, 816, 616}}},
       {"a large quad's colour",
        [&](TWIN& f, QC_RENDER& r, int n) {
-         drawQuad(r, f.textures[&r][0], spriteState(), 0, 0, 600, 400, n == 2 ? 0xFF00FF00 : 0xFFFFFFFF);
+         drawQuad(r, f.textures[&r][0], spriteState(), 0, 0, 1000, 700, n == 2 ? 0xFF00FF00 : 0xFFFFFFFF);
        },
-       none, std::nullopt},
+       none, {}},
       {"one draw more",
        [&](TWIN& f, QC_RENDER& r, int n) {
          board(f, r, 0xFFFFFFFF, 300);
          if (n == 2) drawQuad(r, f.textures[&r][0], spriteState(2), 10, 10, 4, 4);
        },
-       none, std::nullopt},
+       none, {}},
       {"a small change in a target", [&](TWIN& f, QC_RENDER& r, int) { board(f, r, 0xFFFFFFFF, 300); },
-       none, std::nullopt,
+       none, {},
        [](TWIN& f, QC_RENDER& r, int n) {
          drawTargetScene(r, f.targets[&r], f.textures[&r][1], n == 2 ? 0xFF00FF00 : 0xFFFF0000);
        }},
-      {"the clear colour", [&](TWIN& f, QC_RENDER& r, int) { board(f, r, 0xFFFFFFFF, 300); }, none, std::nullopt,
+      {"the clear colour", [&](TWIN& f, QC_RENDER& r, int) { board(f, r, 0xFFFFFFFF, 300); }, none, {},
        [](TWIN&, QC_RENDER& r, int n) { r.fSetClearColor(n == 2 ? 0xFF000001 : 0xFF000000); }},
+      {"the clear colour and a small quad",
+       [&](TWIN& f, QC_RENDER& r, int n) { board(f, r, n == 2 ? 0x80FFFFFF : 0xFFFFFFFF, 300); }, none, {},
+       [](TWIN&, QC_RENDER& r, int n) { r.fSetClearColor(n == 2 ? 0xFF000001 : 0xFF000000); }},
+      {"a point sprite's colour: the whole sprite",
+       [&](TWIN& f, QC_RENDER& r, int n) {
+         board(f, r, 0xFFFFFFFF, 300);
+         QS_PARTICLE p{};
+         p.vertex.pos = {500, 300, 0};
+         p.vertex.size = 16;
+         p.vertex.color = n == 2 ? 0x80FFFFFF : 0xFFFFFFFF;
+         QS_DRAWSET state = spriteState();
+         state.primitive = 3;
+         r.fDraw(&p, f.textures[&r][0], &state, 1);
+       },
+       none, {QS_SCISSOR{492, 292, 508, 308}}},
       {"a small change after the picture was lost",
        [&](TWIN& f, QC_RENDER& r, int n) { board(f, r, n == 2 ? 0x80FFFFFF : 0xFFFFFFFF, 300); },
-       [](TWIN& f) { f.cached.fGetFrameCache()->fInvalidate(); }, std::nullopt},
+       [](TWIN& f) { f.cached.fGetFrameCache()->fInvalidate(); }, {}},
       {"a small change with skipping off",
        [&](TWIN& f, QC_RENDER& r, int n) { board(f, r, n == 2 ? 0x80FFFFFF : 0xFFFFFFFF, 300); },
-       [](TWIN& f) { f.cached.fSetSkipUnchanged(false); }, std::nullopt},
+       [](TWIN& f) { f.cached.fSetSkipUnchanged(false); }, {}},
   };
   for (const CASE& c : cases) {
     SCOPED_TRACE(c.what);
@@ -370,32 +418,35 @@ TEST(FrameCache, OnlyASmallChangeIsDrawnAgainClippedToItsRectangle) {
     EXPECT_EQ(shown, (std::vector<bool>{true, false, true}));
     f.expectShownFramesDrawAsDrawnStraight(shown);
     const QC_FRAME_CACHE* cache = f.cached.fGetFrameCache();
-    EXPECT_EQ(cache->fPartialFrames(), c.changed ? 1 : 0);
+    EXPECT_EQ(cache->fPartialFrames(), c.changed.empty() ? 0 : 1);
     // The device keeps its frame exactly while skipping.
-    ASSERT_NE(f.recorder->fLast(QE_CALL::KEEP_FRAME), nullptr);
-    EXPECT_EQ(f.recorder->fLast(QE_CALL::KEEP_FRAME)->on, cache->fIsSkipping());
+    const QS_DEVICE_CALL* keep = f.recorder->fLast(QE_CALL::KEEP_FRAME);
+    EXPECT_TRUE(keep && keep->on == cache->fIsSkipping());
 
-    // A clipped frame sets its rectangle before its first clear and lifts it before its present.
+    // A clipped frame sets each rectangle before the clear it is drawn again from, and lifts the last
+    // before its present.
     std::vector<std::string> order;
+    std::vector<QS_SCISSOR> areas;
     for (const QS_DEVICE_CALL* call : lastShownFrame(*f.recorder)) {
       if (call->call == QE_CALL::SCISSOR) order.push_back(call->on ? "clip" : "whole");
+      if (call->call == QE_CALL::SCISSOR && call->on) areas.push_back(call->area);
       if (call->call == QE_CALL::CLEAR && (order.empty() || order.back() != "clear")) order.push_back("clear");
       if (call->call == QE_CALL::PRESENT) order.push_back("present");
     }
-    if (!c.changed) {
-      EXPECT_EQ(order, (std::vector<std::string>{"clear", "present"}));
-      continue;
+    std::vector<std::string> expected;
+    for (size_t i = 0; i < c.changed.size(); ++i) expected.insert(expected.end(), {"clip", "clear"});
+    expected.push_back(c.changed.empty() ? "clear" : "whole");
+    expected.push_back("present");
+    EXPECT_EQ(order, expected);
+    // Each change lies in a rectangle of its own, with a margin of a few pixels.
+    for (const QS_SCISSOR& change : c.changed) {
+      const auto holds = [&](const QS_SCISSOR& area) {
+        return area.left <= change.left && area.top <= change.top && area.right >= change.right &&
+               area.bottom >= change.bottom && area.left >= change.left - 4 && area.top >= change.top - 4 &&
+               area.right <= change.right + 4 && area.bottom <= change.bottom + 4;
+      };
+      EXPECT_EQ(std::count_if(areas.begin(), areas.end(), holds), 1)
+          << "change " << change.left << "," << change.top << " " << change.right << "," << change.bottom;
     }
-    EXPECT_EQ(order, (std::vector<std::string>{"clip", "clear", "whole", "present"}));
-    // The rectangle holds the change with a margin of a few pixels.
-    const QS_SCISSOR area = f.recorder->fCalls(QE_CALL::SCISSOR).front()->area;
-    EXPECT_LE(area.left, c.changed->left);
-    EXPECT_LE(area.top, c.changed->top);
-    EXPECT_GE(area.right, c.changed->right);
-    EXPECT_GE(area.bottom, c.changed->bottom);
-    EXPECT_GE(area.left, c.changed->left - 4);
-    EXPECT_GE(area.top, c.changed->top - 4);
-    EXPECT_LE(area.right, c.changed->right + 4);
-    EXPECT_LE(area.bottom, c.changed->bottom + 4);
   }
 }

@@ -6,7 +6,9 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <functional>
 
+#include "platform/QFRAMECACHE.h"
 #include "platform/QINPUT.h"
 #include "platform/QRENDER.h"
 #include "platform/QTHREAD.h"
@@ -115,24 +117,45 @@ TEST_F(Shell, ALongStartUpClosesTheFirstSecondAndTheCountRestartsFromZero) {
   EXPECT_THAT(Machine::sleeps, ::testing::ElementsAre(8ul, 1ul));
 }
 
+// A lost device, or one that refuses to begin the scene, skips the frame, with the frame cache in
+// front of it too.
 TEST_F(Shell, AFrameTheRendererCannotBeginIsSkippedButItsTimeIsGathered) {
-  Machine::startUpTakes(4);
-  int updates = 0;
-  Machine::onUpdate = [&] {
-    ++updates;
-    if (updates == 1) Machine::device->status = QE_DEVICE_STATUS::LOST;
-    if (updates == 2) {
-      EXPECT_EQ(game->fGetFramesThisSecond(), 0);
-      EXPECT_FLOAT_EQ(game->fGetRenderTimeGathered(), 0.004f);
-      Machine::device->status = QE_DEVICE_STATUS::READY;
-    }
+  struct CASE {
+    const char* what;
+    bool cached;
+    std::function<void(QC_REC_DEVICE&, bool)> fail;
   };
-  initialise();
-  run(0, 0, 3);
-  EXPECT_EQ(Machine::trace,
-            (Trace{"start loop", "update", "pump", "update", "pump", "render", "update", "pump", "stop loop"}));
-  EXPECT_EQ(game->fGetFramesThisSecond(), 1);
-  EXPECT_EQ(Machine::device->fCount(QE_CALL::PRESENT), 1);
+  const auto lose = [](QC_REC_DEVICE& d, bool on) { d.status = on ? QE_DEVICE_STATUS::LOST : QE_DEVICE_STATUS::READY; };
+  const auto refuse = [](QC_REC_DEVICE& d, bool on) { d.refuseBegin = on; };
+  const CASE cases[] = {{"device lost", false, lose},
+                        {"begin refused", false, refuse},
+                        {"device lost, frame cache", true, lose},
+                        {"begin refused, frame cache", true, refuse}};
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    skipUnchanged = c.cached;
+    SetUp();
+    Machine::startUpTakes(4);
+    int updates = 0;
+    Machine::onUpdate = [&] {
+      ++updates;
+      if (updates == 1) c.fail(*Machine::device, true);
+      if (updates == 2) {
+        EXPECT_EQ(game->fGetFramesThisSecond(), 0);
+        EXPECT_FLOAT_EQ(game->fGetRenderTimeGathered(), 0.004f);
+        c.fail(*Machine::device, false);
+      }
+    };
+    initialise();
+    ASSERT_EQ(qcRENDER->fGetFrameCache() != nullptr, c.cached);
+    run(0, 0, 3);
+    EXPECT_EQ(Machine::trace,
+              (Trace{"start loop", "update", "pump", "update", "pump", "render", "update", "pump", "stop loop"}));
+    EXPECT_EQ(game->fGetFramesThisSecond(), 1);
+    EXPECT_EQ(Machine::device->fCount(QE_CALL::PRESENT), 1);
+    if (c.cached) EXPECT_EQ(qcRENDER->fGetFrameCache()->fShownFrames(), 1);
+  }
 }
 
 TEST_F(Shell, AnUpdateRunsTimerGameInputAgeingAndPumpInThatOrder) {

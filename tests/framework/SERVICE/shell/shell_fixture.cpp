@@ -131,7 +131,9 @@ void Shell::SetUp() {
     m_slots.push_back({slot, *slot});
     *slot = QS_EVENT::fCreateEvent(callback, nullptr, HANDLER_DEFAULT);
   }
-  game = std::make_unique<QC_GAME>(Machine::platform());
+  QS_SHELL_PLATFORM platform = Machine::platform();
+  platform.drawEveryFrame = !skipUnchanged;
+  game = std::make_unique<QC_GAME>(platform);
   Machine::stopShell = [this] { game->fExit(); };
 }
 

@@ -66,6 +66,8 @@ class Shell : public ::testing::Test {
   void run(int upsLimit, int fpsLimit, int updates);
 
   std::unique_ptr<QEL::QC_GAME> game;
+  // Read by SetUp: the renderer drops frames equal to the last one shown, through its frame cache.
+  bool skipUnchanged = false;
 
  private:
   struct SAVED_SLOT {
