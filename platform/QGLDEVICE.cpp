@@ -53,6 +53,22 @@ void main() {
 }
 )";
 
+// Puts the kept prefix back pixel for pixel: one triangle over the whole buffer, clipped by the scissor.
+// Drawing it, rather than blitting, keeps the software renderer's scene going: a blit changes the
+// framebuffer twice, and each change makes it finish all drawing so far on every thread.
+const char* const COPY_VERTEX_SHADER = R"(#version 330 core
+void main() {
+  vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  gl_Position = vec4(corner, 0.0, 1.0);
+}
+)";
+
+const char* const COPY_FRAGMENT_SHADER = R"(#version 330 core
+uniform sampler2D uPrefix;
+out vec4 fragColor;
+void main() { fragColor = texelFetch(uPrefix, ivec2(gl_FragCoord.xy), 0); }
+)";
+
 GLenum sBlendFactor(int32_t value) {
   switch (static_cast<QE_BLEND>(value)) {
     case QE_BLEND::SRC_ALPHA: return GL_SRC_ALPHA;
@@ -84,6 +100,28 @@ GLuint sCompile(GLenum kind, const char* source) {
     return 0;
   }
   return shader;
+}
+
+// A linked program of the two shaders; 0 when either fails.
+GLuint sLink(const char* vertexSource, const char* fragmentSource) {
+  GLuint vs = sCompile(GL_VERTEX_SHADER, vertexSource);
+  GLuint fs = sCompile(GL_FRAGMENT_SHADER, fragmentSource);
+  GLuint program = 0;
+  if (vs && fs) {
+    program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+      glDeleteProgram(program);
+      program = 0;
+    }
+  }
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  return program;
 }
 
 class QC_GL_DEVICE final : public QC_RENDER_DEVICE {
@@ -159,7 +197,6 @@ class QC_GL_DEVICE final : public QC_RENDER_DEVICE {
   void sKeepFrameOfSize(int width, int height);
   void sReleaseKeptFrame();
   void sReleasePrefix();
-  void sCopyColour(GLuint from, GLuint to);
   // A renderbuffer of that format and size, bound.
   GLuint sRenderbuffer(GLenum format, int width, int height);
   // A framebuffer over these renderbuffers (no depth-stencil: 0), bound; 0 when it is not complete.
@@ -179,6 +216,7 @@ class QC_GL_DEVICE final : public QC_RENDER_DEVICE {
   float m_pointRange[2] = {1, 1};
 
   GLuint m_program = 0;
+  GLuint m_copyProgram = 0, m_copyVao = 0;  // draws the prefix back
   GLint m_uMatrix = -1, m_uPointRange = -1, m_uTextured = -1, m_uPointSprite = -1;
   GLuint m_batchVao = 0, m_batchVbo = 0, m_batchIbo = 0;
   GLuint m_pointVao = 0, m_pointVbo = 0;
@@ -197,8 +235,8 @@ class QC_GL_DEVICE final : public QC_RENDER_DEVICE {
   int m_keptWidth = 0, m_keptHeight = 0;
   bool m_keptFresh = false;  // made anew since the last present: it holds no frame to redraw part of
   bool m_showsPart = false;   // the window can show part of its back buffer without a swap
-  // The copy of a frame up to a draw: a colour renderbuffer the back buffer's size.
-  GLuint m_prefixFramebuffer = 0, m_prefixColour = 0;
+  // The copy of a frame up to a draw: a colour texture the back buffer's size.
+  GLuint m_prefixFramebuffer = 0, m_prefixTexture = 0;
   int m_prefixWidth = 0, m_prefixHeight = 0;
   int m_viewportWidth = 1, m_viewportHeight = 1;
   GLuint m_texture = 0;
@@ -226,9 +264,10 @@ QC_GL_DEVICE::~QC_GL_DEVICE() {
   glDeleteSamplers(1, &m_sampler);
   GLuint buffers[] = {m_batchVbo, m_batchIbo, m_pointVbo};
   glDeleteBuffers(3, buffers);
-  GLuint arrays[] = {m_batchVao, m_pointVao};
-  glDeleteVertexArrays(2, arrays);
+  GLuint arrays[] = {m_batchVao, m_pointVao, m_copyVao};
+  glDeleteVertexArrays(3, arrays);
   glDeleteProgram(m_program);
+  glDeleteProgram(m_copyProgram);
   SDL_GL_DeleteContext(m_context);
 }
 
@@ -326,26 +365,11 @@ void QC_GL_DEVICE::sPaceFrames() {
 }
 
 bool QC_GL_DEVICE::sBuildProgram() {
-  GLuint vs = sCompile(GL_VERTEX_SHADER, VERTEX_SHADER);
-  GLuint fs = sCompile(GL_FRAGMENT_SHADER, FRAGMENT_SHADER);
-  if (!vs || !fs) {
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    return false;
-  }
-  m_program = glCreateProgram();
-  glAttachShader(m_program, vs);
-  glAttachShader(m_program, fs);
-  glLinkProgram(m_program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(m_program, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    glDeleteProgram(m_program);
-    m_program = 0;
-    return false;
-  }
+  m_program = sLink(VERTEX_SHADER, FRAGMENT_SHADER);
+  m_copyProgram = sLink(COPY_VERTEX_SHADER, COPY_FRAGMENT_SHADER);
+  if (!m_program || !m_copyProgram) return false;
+  glUseProgram(m_copyProgram);
+  glUniform1i(glGetUniformLocation(m_copyProgram, "uPrefix"), 0);
   m_uMatrix = glGetUniformLocation(m_program, "uMatrix");
   m_uPointRange = glGetUniformLocation(m_program, "uPointRange");
   m_uTextured = glGetUniformLocation(m_program, "uTextured");
@@ -372,12 +396,11 @@ void QC_GL_DEVICE::sBuildBuffers() {
   glVertexAttribPointer(ATTR_UV, 2, GL_FLOAT, GL_FALSE, sizeof(QS_VERTEX3),
                         reinterpret_cast<const void*>(VERTEX_UV_OFFSET));
 
-  // Point vertices: position, size in pixels, BGRA colour bytes; a ring of POINT_CAPACITY.
+  // Point vertices: position, size in pixels, BGRA colour bytes.
   glGenVertexArrays(1, &m_pointVao);
   glGenBuffers(1, &m_pointVbo);
   glBindVertexArray(m_pointVao);
   glBindBuffer(GL_ARRAY_BUFFER, m_pointVbo);
-  glBufferData(GL_ARRAY_BUFFER, POINT_CAPACITY * sizeof(QS_POINT_VERTEX), nullptr, GL_STREAM_DRAW);
   glEnableVertexAttribArray(ATTR_POS);
   glVertexAttribPointer(ATTR_POS, 3, GL_FLOAT, GL_FALSE, sizeof(QS_POINT_VERTEX), nullptr);
   glEnableVertexAttribArray(ATTR_SIZE);
@@ -387,6 +410,9 @@ void QC_GL_DEVICE::sBuildBuffers() {
   glVertexAttribPointer(ATTR_COLOR, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(QS_POINT_VERTEX),
                         reinterpret_cast<const void*>(POINT_COLOR_OFFSET));
   glBindVertexArray(0);
+
+  // The prefix copy reads no attributes, but a core context draws only with an array object bound.
+  glGenVertexArrays(1, &m_copyVao);
 
   // Attributes a layout lacks read these: batch points are one pixel, points carry no coordinates.
   glVertexAttrib1f(ATTR_SIZE, 1.0f);
@@ -488,31 +514,53 @@ bool QC_GL_DEVICE::fKeepPrefix() {
   if (!m_context || m_framebuffer || !sKeeping() || m_keptWidth <= 0 || m_keptHeight <= 0) return false;
   if (!m_prefixFramebuffer || m_prefixWidth != m_keptWidth || m_prefixHeight != m_keptHeight) {
     sReleasePrefix();
-    m_prefixColour = sRenderbuffer(GL_RGBA8, m_keptWidth, m_keptHeight);
-    m_prefixFramebuffer = sFramebuffer(m_prefixColour, 0);
-    if (!m_prefixFramebuffer) {
+    glGenTextures(1, &m_prefixTexture);
+    glBindTexture(GL_TEXTURE_2D, m_prefixTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, m_keptWidth, m_keptHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);  // complete under any sampler's filter
+    glBindTexture(GL_TEXTURE_2D, m_texture);
+    glGenFramebuffers(1, &m_prefixFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_prefixFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_prefixTexture, 0);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, sDrawFramebuffer());
+    if (!complete) {
       sReleasePrefix();
       return false;
     }
     m_prefixWidth = m_keptWidth;
     m_prefixHeight = m_keptHeight;
   }
-  sCopyColour(sDrawFramebuffer(), m_prefixFramebuffer);
+  // The whole buffer, whatever the scissor holds.
+  const GLboolean scissored = glIsEnabled(GL_SCISSOR_TEST);
+  glDisable(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, sDrawFramebuffer());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_prefixFramebuffer);
+  glBlitFramebuffer(0, 0, m_keptWidth, m_keptHeight, 0, 0, m_keptWidth, m_keptHeight, GL_COLOR_BUFFER_BIT,
+                    GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, sDrawFramebuffer());
+  if (scissored) glEnable(GL_SCISSOR_TEST);
   return true;
 }
 
 void QC_GL_DEVICE::fRestorePrefix() {
-  if (m_prefixFramebuffer && !m_framebuffer && m_prefixWidth == m_keptWidth && m_prefixHeight == m_keptHeight)
-    sCopyColour(m_prefixFramebuffer, sDrawFramebuffer());
-}
-
-// The whole colour buffer of one framebuffer onto another of the kept frame's size, within the scissor.
-void QC_GL_DEVICE::sCopyColour(GLuint from, GLuint to) {
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
-  glBlitFramebuffer(0, 0, m_keptWidth, m_keptHeight, 0, 0, m_keptWidth, m_keptHeight, GL_COLOR_BUFFER_BIT,
-                    GL_NEAREST);
-  glBindFramebuffer(GL_FRAMEBUFFER, sDrawFramebuffer());
+  if (!m_prefixFramebuffer || m_framebuffer || m_prefixWidth != m_keptWidth || m_prefixHeight != m_keptHeight)
+    return;
+  // Every colour as it was kept, alpha too: nothing blends, tests or writes depth and stencil.
+  const GLenum tests[] = {GL_BLEND, GL_DEPTH_TEST, GL_STENCIL_TEST};
+  GLboolean was[3];
+  for (int i = 0; i < 3; ++i) {
+    was[i] = glIsEnabled(tests[i]);
+    glDisable(tests[i]);
+  }
+  glUseProgram(m_copyProgram);
+  glBindTexture(GL_TEXTURE_2D, m_prefixTexture);
+  glBindVertexArray(m_copyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glBindTexture(GL_TEXTURE_2D, m_texture);
+  for (int i = 0; i < 3; ++i)
+    if (was[i]) glEnable(tests[i]);
 }
 
 GLuint QC_GL_DEVICE::sRenderbuffer(GLenum format, int width, int height) {
@@ -538,8 +586,8 @@ GLuint QC_GL_DEVICE::sFramebuffer(GLuint colour, GLuint depthStencil) {
 
 void QC_GL_DEVICE::sReleasePrefix() {
   glDeleteFramebuffers(1, &m_prefixFramebuffer);
-  glDeleteRenderbuffers(1, &m_prefixColour);
-  m_prefixFramebuffer = m_prefixColour = 0;
+  glDeleteTextures(1, &m_prefixTexture);
+  m_prefixFramebuffer = m_prefixTexture = 0;
 }
 
 void QC_GL_DEVICE::sReleaseKeptFrame() {
@@ -838,16 +886,10 @@ void QC_GL_DEVICE::fDrawPoints(const QS_POINT_VERTEX* points, int first, int cou
   sPrepareDraw(true);
   glBindVertexArray(m_pointVao);
   glBindBuffer(GL_ARRAY_BUFFER, m_pointVbo);
-  // The ring restarts in a fresh store; later chunks go where nothing still drawing reads.
-  const GLbitfield access =
-      GL_MAP_WRITE_BIT | (first == 0 ? GL_MAP_INVALIDATE_BUFFER_BIT : GL_MAP_UNSYNCHRONIZED_BIT);
-  void* room = glMapBufferRange(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * sizeof(QS_POINT_VERTEX)),
-                                static_cast<GLsizeiptr>(count * sizeof(QS_POINT_VERTEX)), access);
-  if (room) {
-    std::copy(points, points + count, static_cast<QS_POINT_VERTEX*>(room));
-    glUnmapBuffer(GL_ARRAY_BUFFER);
-    glDrawArrays(GL_POINTS, first, count);
-  }
+  // A fresh store for every draw, as for batches: mapping a store the pending drawing reads makes the
+  // software renderer finish that drawing first, and a frame drawn in part draws the same points again.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(QS_POINT_VERTEX)), points, GL_STREAM_DRAW);
+  glDrawArrays(GL_POINTS, 0, count);
   glBindVertexArray(0);
 }
 
