@@ -106,6 +106,9 @@ std::vector<QS_SCISSOR> Gather(const std::vector<QS_PIXEL_BOX>& boxes, QS_POINT 
   return areas;
 }
 
+// Batches with fewer triangles are drawn whole in each area: cutting them would not pay.
+constexpr int64_t MIN_CUT = 8;
+
 // Rectangles where the kept prefix is out of date, beyond which a new one is made.
 constexpr size_t MAX_STALE = 8;
 
@@ -259,21 +262,22 @@ std::optional<std::vector<QS_SCISSOR>> QC_FRAME_CACHE::sChangedAreas(size_t& fir
     if (changes.empty()) first = i;  // this draw is the first that may differ
     const bool sameState = now.states[a.state] == was.states[b.state];
     if (a.kind == ITEM_KIND::POINTS) {
-      if (sameState && a.count == b.count) {
-        // Each point that changed, where it is and where it was.
-        const QS_MATRIX4 tNow = sTransform(now.states[a.state]), tWas = sTransform(was.states[b.state]);
-        for (uint32_t k = 0; k < a.count; ++k) {
-          const QS_POINT_VERTEX& p = now.points[a.first + k];
-          const QS_POINT_VERTEX& q = was.points[b.first + k];
-          if (SameBytes(&p, &q, sizeof p)) continue;
-          QS_PIXEL_BOX here, there;
-          if (!AddPoint(tNow, size, p.pos.x, p.pos.y, p.pos.z, p.size / 2 + 1, here) ||
-              !AddPoint(tWas, size, q.pos.x, q.pos.y, q.pos.z, q.size / 2 + 1, there))
-            return std::nullopt;
-          changes.insert(changes.end(), {here, there});
-        }
-      } else if (!addBoth(a, b)) {
-        return std::nullopt;
+      // Each point that changed, where it is and where it was. Each is a square of its own: when
+      // particles come or go, every point of both frames counts alone, not the box around them all,
+      // which would span the screen.
+      const QS_MATRIX4 tNow = sTransform(now.states[a.state]), tWas = sTransform(was.states[b.state]);
+      const bool paired = sameState && a.count == b.count;
+      const auto addPointBox = [&](const QS_MATRIX4& t, const QS_POINT_VERTEX& p) {
+        QS_PIXEL_BOX box;
+        if (!AddPoint(t, size, p.pos.x, p.pos.y, p.pos.z, p.size / 2 + 1, box)) return false;
+        changes.push_back(box);
+        return true;
+      };
+      for (uint32_t k = 0; k < std::max(a.count, b.count); ++k) {
+        const QS_POINT_VERTEX* p = k < a.count ? &now.points[a.first + k] : nullptr;
+        const QS_POINT_VERTEX* q = k < b.count ? &was.points[b.first + k] : nullptr;
+        if (paired && SameBytes(p, q, sizeof *p)) continue;
+        if ((p && !addPointBox(tNow, *p)) || (q && !addPointBox(tWas, *q))) return std::nullopt;
       }
       continue;
     }
@@ -359,6 +363,51 @@ void QC_FRAME_CACHE::sPlayAreas(const std::vector<QS_SCISSOR>& areas) {
     sApply(m_frame.states[item.state]);
     m_device->fDrawPoints(reaching.data(), item.ring, static_cast<int>(reaching.size()));
   };
+  // Of a batch of many triangles only those that reach the area: the others change no pixel inside, and
+  // the rest keep their order. The device then neither takes in nor sets up what the scissor throws away.
+  enum class CUT : uint8_t { UNKNOWN, CUT, WHOLE };
+  std::vector<CUT> cuttable(items.size(), CUT::UNKNOWN);
+  std::vector<std::vector<QS_PIXEL_BOX>> triangleBoxes(items.size());
+  std::vector<QS_VERTEX3> cut;
+  const auto corner = [&](const ITEM& item, int64_t k) -> uint32_t {
+    return item.indexCount ? m_frame.indices[item.indexFirst + k] : static_cast<uint32_t>(k);
+  };
+  const auto measureTriangles = [&](size_t i) {
+    const ITEM& item = items[i];
+    const int64_t used = std::min<int64_t>(int64_t{item.primitiveCount} * 3, item.indexCount ? item.indexCount : item.count);
+    if (item.primitive != QE_PRIMITIVE::TRIANGLES || used < 3 * MIN_CUT) return CUT::WHOLE;
+    const QS_MATRIX4 t = sTransform(m_frame.states[item.state]);
+    std::vector<QS_PIXEL_BOX>& boxes = triangleBoxes[i];
+    for (int64_t p = 0; p + 3 <= used; p += 3) {
+      QS_PIXEL_BOX box;
+      for (int k = 0; k < 3; ++k) {
+        const uint32_t c = corner(item, p + k);
+        if (c >= item.count) return CUT::WHOLE;
+        const QS_VERTEX3& v = m_frame.vertices[item.first + c];
+        if (!AddPoint(t, size, v.x, v.y, v.z, 1, box)) return CUT::WHOLE;
+      }
+      boxes.push_back(box);
+    }
+    return CUT::CUT;
+  };
+  const auto playTriangles = [&](size_t i, const QS_SCISSOR& area) {
+    const ITEM& item = items[i];
+    if (cuttable[i] == CUT::UNKNOWN) cuttable[i] = measureTriangles(i);
+    if (cuttable[i] == CUT::WHOLE) return sPlay(item);
+    const std::vector<QS_PIXEL_BOX>& boxes = triangleBoxes[i];
+    cut.clear();
+    for (size_t t = 0; t < boxes.size(); ++t) {
+      if (!Touches(boxes[t], area)) continue;
+      for (int k = 0; k < 3; ++k) cut.push_back(m_frame.vertices[item.first + corner(item, int64_t(t) * 3 + k)]);
+    }
+    if (cut.size() == boxes.size() * 3) return sPlay(item);
+    sApply(m_frame.states[item.state]);
+    constexpr size_t CHUNK = BATCH_CAPACITY - BATCH_CAPACITY % 3;
+    for (size_t from = 0; from < cut.size(); from += CHUNK) {
+      const int count = static_cast<int>(std::min(CHUNK, cut.size() - from));
+      m_device->fDrawBatch(QE_PRIMITIVE::TRIANGLES, cut.data() + from, count, nullptr, 0, count / 3);
+    }
+  };
   for (size_t a = 0; a < areas.size(); ++a) {
     m_device->fSetScissor(&areas[a]);
     const bool fresh =
@@ -370,6 +419,8 @@ void QC_FRAME_CACHE::sPlayAreas(const std::vector<QS_SCISSOR>& areas) {
       if (placed[i] && !Touches(where[i], areas[a])) continue;
       if (placed[i] && items[i].kind == ITEM_KIND::POINTS)
         playPoints(items[i], areas[a]);
+      else if (placed[i] && items[i].kind == ITEM_KIND::DRAW)
+        playTriangles(i, areas[a]);
       else
         sPlay(items[i]);
     }

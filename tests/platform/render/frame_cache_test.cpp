@@ -33,8 +33,9 @@ std::string hex(const void* data, size_t size) {
   return out;
 }
 
-// Each clear and draw of each presented frame with everything in effect when it ran, as text. A frame
-// drawn whole is one pass; one drawn again in parts has a pass per rectangle after an empty first one.
+// Each clear, triangle and other draw of each presented frame with everything in effect when it ran, as
+// text. A frame drawn whole is one pass; one drawn again in parts has a pass per rectangle after an empty
+// first one.
 using PASSES = std::vector<std::vector<std::string>>;
 std::vector<PASSES> drawnFrames(const QC_REC_DEVICE& device) {
   std::vector<PASSES> frames(1, PASSES(1));
@@ -56,13 +57,29 @@ std::vector<PASSES> drawnFrames(const QC_REC_DEVICE& device) {
         frames.back().back().push_back("clear " + std::to_string(c.flags) + " " + hex(&c.colour, sizeof c.colour) + " target " +
                                 std::to_string(target));
         break;
-      case QE_CALL::DRAW:
-        frames.back().back().push_back("draw" + context() + " matrices " + hex(&c.world, sizeof c.world) +
-                                hex(&c.view, sizeof c.view) + hex(&c.projection, sizeof c.projection) + " count " +
-                                std::to_string(c.primitiveCount) + " vertices " +
-                                hex(c.vertices.data(), c.vertices.size() * sizeof(QS_VERTEX3)) + " indices " +
-                                hex(c.indices.data(), c.indices.size() * sizeof(uint16_t)));
+      case QE_CALL::DRAW: {
+        const std::string head = context() + " matrices " + hex(&c.world, sizeof c.world) + hex(&c.view, sizeof c.view) +
+                                 hex(&c.projection, sizeof c.projection);
+        if (c.primitive != QE_PRIMITIVE::TRIANGLES) {
+          frames.back().back().push_back("draw" + head + " count " + std::to_string(c.primitiveCount) + " vertices " +
+                                         hex(c.vertices.data(), c.vertices.size() * sizeof(QS_VERTEX3)) + " indices " +
+                                         hex(c.indices.data(), c.indices.size() * sizeof(uint16_t)));
+          break;
+        }
+        // Triangle by triangle, as the device draws them: a pass may draw only those of a batch that
+        // reach its rectangle, in their order.
+        const size_t used = std::min(size_t(std::max(c.primitiveCount, 0)) * 3,
+                                     c.indices.empty() ? c.vertices.size() : c.indices.size());
+        for (size_t p = 0; p + 3 <= used; p += 3) {
+          std::string triangle = "triangle" + head + " corners ";
+          for (size_t k = p; k < p + 3; ++k) {
+            const size_t v = c.indices.empty() ? k : c.indices[k];
+            triangle += v < c.vertices.size() ? hex(&c.vertices[v], sizeof(QS_VERTEX3)) : "missing";
+          }
+          frames.back().back().push_back(triangle);
+        }
         break;
+      }
       case QE_CALL::DRAW_POINTS:
         frames.back().back().push_back("points" + context() + " matrices " + hex(&c.world, sizeof c.world) + " points " +
                                 hex(c.points.data(), c.points.size() * sizeof(QS_POINT_VERTEX)));
@@ -427,9 +444,23 @@ TEST(FrameCache, OnlyASmallChangeIsDrawnAgainClippedToItsRectangle) {
     // before its present.
     std::vector<std::string> order;
     std::vector<QS_SCISSOR> areas;
+    int outside = 0;  // triangles drawn in a rectangle they do not reach
     for (const QS_DEVICE_CALL* call : lastShownFrame(*f.recorder)) {
       if (call->call == QE_CALL::SCISSOR) order.push_back(call->on ? "clip" : "whole");
       if (call->call == QE_CALL::SCISSOR && call->on) areas.push_back(call->area);
+      if (call->call == QE_CALL::DRAW && !areas.empty() && order.back() != "whole") {
+        // The scenes draw in screen pixels: a vertex lies where it is drawn.
+        const size_t used = call->indices.empty() ? call->vertices.size() : call->indices.size();
+        for (size_t p = 0; p + 3 <= used; p += 3) {
+          float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
+          for (size_t k = p; k < p + 3; ++k) {
+            const QS_VERTEX3& v = call->vertices[call->indices.empty() ? k : call->indices[k]];
+            left = std::min(left, v.x), right = std::max(right, v.x), top = std::min(top, v.y), bottom = std::max(bottom, v.y);
+          }
+          const QS_SCISSOR& area = areas.back();
+          outside += right + 4 < area.left || left - 4 > area.right || bottom + 4 < area.top || top - 4 > area.bottom;
+        }
+      }
       if (call->call == QE_CALL::CLEAR && (order.empty() || order.back() != "clear")) order.push_back("clear");
       if (call->call == QE_CALL::PRESENT) order.push_back("present");
     }
@@ -438,6 +469,7 @@ TEST(FrameCache, OnlyASmallChangeIsDrawnAgainClippedToItsRectangle) {
     expected.push_back(c.changed.empty() ? "clear" : "whole");
     expected.push_back("present");
     EXPECT_EQ(order, expected);
+    EXPECT_EQ(outside, 0) << "a batch's triangles are drawn again only where they reach";
     // Each change lies in a rectangle of its own, with a margin of a few pixels.
     for (const QS_SCISSOR& change : c.changed) {
       const auto holds = [&](const QS_SCISSOR& area) {
