@@ -33,8 +33,8 @@ std::string hex(const void* data, size_t size) {
   return out;
 }
 
-// Each clear, triangle and other draw of each presented frame with everything in effect when it ran, as
-// text. A frame drawn whole is one pass; one drawn again in parts has a pass per rectangle after an empty
+// Each clear, triangle, point and other draw of each presented frame with everything in effect when it
+// ran, as text. A frame drawn whole is one pass; one drawn again in parts has a pass per rectangle after an empty
 // first one.
 using PASSES = std::vector<std::vector<std::string>>;
 std::vector<PASSES> drawnFrames(const QC_REC_DEVICE& device) {
@@ -81,8 +81,10 @@ std::vector<PASSES> drawnFrames(const QC_REC_DEVICE& device) {
         break;
       }
       case QE_CALL::DRAW_POINTS:
-        frames.back().back().push_back("points" + context() + " matrices " + hex(&c.world, sizeof c.world) + " points " +
-                                hex(c.points.data(), c.points.size() * sizeof(QS_POINT_VERTEX)));
+        // Point by point: a pass may draw only those that reach its rectangle, in their order.
+        for (const QS_POINT_VERTEX& point : c.points)
+          frames.back().back().push_back("point" + context() + " matrices " + hex(&c.world, sizeof c.world) + " " +
+                                         hex(&point, sizeof point));
         break;
       case QE_CALL::SCISSOR:
         if (c.on) frames.back().emplace_back();
@@ -416,6 +418,22 @@ TEST(FrameCache, OnlyASmallChangeIsDrawnAgainClippedToItsRectangle) {
          r.fDraw(&p, f.textures[&r][0], &state, 1);
        },
        none, {QS_SCISSOR{492, 292, 508, 308}}},
+      {"a particle born far from the others: each point where it stands",
+       [&](TWIN& f, QC_RENDER& r, int n) {
+         board(f, r, 0xFFFFFFFF, 300);
+         std::vector<QS_PARTICLE> particles(n == 2 ? 3 : 2);
+         const QS_VECTOR3 places[] = {{100, 600, 0}, {900, 100, 0}, {500, 300, 0}};
+         for (size_t i = 0; i < particles.size(); ++i) {
+           particles[i].vertex.pos = places[i];
+           particles[i].vertex.size = 16;
+           particles[i].vertex.color = 0xFFFFFFFF;
+           particles[i].next = i + 1 < particles.size() ? &particles[i + 1] : nullptr;
+         }
+         QS_DRAWSET state = spriteState();
+         state.primitive = 3;
+         r.fDraw(particles.data(), f.textures[&r][0], &state, static_cast<int>(particles.size()));
+       },
+       none, {QS_SCISSOR{92, 592, 108, 608}, QS_SCISSOR{892, 92, 908, 108}, QS_SCISSOR{492, 292, 508, 308}}},
       {"a small change after the picture was lost",
        [&](TWIN& f, QC_RENDER& r, int n) { board(f, r, n == 2 ? 0x80FFFFFF : 0xFFFFFFFF, 300); },
        [](TWIN& f) { f.cached.fGetFrameCache()->fInvalidate(); }, {}},
