@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """The real program's CPU on its animated screens, measured from outside as a player's machine runs it:
-Xvfb 1280x1024, full screen, Mesa's software renderer, no sound card (OpenAL's null backend), the mouse
+Xvfb 1280x1024, full screen, Mesa's software renderer, no sound device (OpenAL finds no backend), the mouse
 at rest, the whole process's CPU from /proc over SPAN seconds per screen. A player who has finished
 levels 1 to 19 of every pack is written into a fresh home first. Each screen's picture is saved in
 OUT_DIR. bench_game's "screens" group measures the same screens inside the test harness.
@@ -60,7 +60,7 @@ def main():
         os.makedirs(save)
         open(os.path.join(save, "player.xml"), "w", encoding="utf-8").write(player(os.path.join(game_dir, "Resources")))
         env = dict(os.environ, DISPLAY=display, HOME=home, XDG_DATA_HOME=os.path.join(home, "data"),
-                   ALSOFT_DRIVERS="null")
+                   ALSOFT_DRIVERS="no-such-backend")
         env.pop("LD_PRELOAD", None)
         game = subprocess.Popen([os.path.join(game_dir, "mahjong")], cwd=game_dir, env=env,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
