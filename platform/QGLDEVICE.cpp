@@ -199,8 +199,9 @@ class QC_GL_DEVICE final : public QC_RENDER_DEVICE {
   void sReleasePrefix();
   // A renderbuffer of that format and size, bound.
   GLuint sRenderbuffer(GLenum format, int width, int height);
-  // A framebuffer over these renderbuffers (no depth-stencil: 0), bound; 0 when it is not complete.
-  GLuint sFramebuffer(GLuint colour, GLuint depthStencil);
+  // A framebuffer over a colour texture (GL_TEXTURE_2D) or renderbuffer (GL_RENDERBUFFER) and a
+  // depth-stencil renderbuffer (0: none); 0 when it is not complete. The drawing framebuffer stays bound.
+  GLuint sFramebuffer(GLenum colourKind, GLuint colour, GLuint depthStencil);
   void sPrepareDraw(bool points);
   // Keeps one frame in flight: waits for the one before the frame just shown.
   void sPaceFrames();
@@ -500,7 +501,7 @@ void QC_GL_DEVICE::sKeepFrameOfSize(int width, int height) {
   sReleaseKeptFrame();
   m_keptColour = sRenderbuffer(GL_RGBA8, width, height);
   m_keptDepth = sRenderbuffer(GL_DEPTH24_STENCIL8, width, height);
-  m_keptFramebuffer = sFramebuffer(m_keptColour, m_keptDepth);
+  m_keptFramebuffer = sFramebuffer(GL_RENDERBUFFER, m_keptColour, m_keptDepth);
   if (!m_keptFramebuffer) {
     sReleaseKeptFrame();  // the window is drawn to straight
     return;
@@ -519,12 +520,8 @@ bool QC_GL_DEVICE::fKeepPrefix() {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, m_keptWidth, m_keptHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);  // complete under any sampler's filter
     glBindTexture(GL_TEXTURE_2D, m_texture);
-    glGenFramebuffers(1, &m_prefixFramebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_prefixFramebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_prefixTexture, 0);
-    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, sDrawFramebuffer());
-    if (!complete) {
+    m_prefixFramebuffer = sFramebuffer(GL_TEXTURE_2D, m_prefixTexture, 0);
+    if (!m_prefixFramebuffer) {
       sReleasePrefix();
       return false;
     }
@@ -571,16 +568,19 @@ GLuint QC_GL_DEVICE::sRenderbuffer(GLenum format, int width, int height) {
   return renderbuffer;
 }
 
-GLuint QC_GL_DEVICE::sFramebuffer(GLuint colour, GLuint depthStencil) {
+GLuint QC_GL_DEVICE::sFramebuffer(GLenum colourKind, GLuint colour, GLuint depthStencil) {
   GLuint framebuffer = 0;
   glGenFramebuffers(1, &framebuffer);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+  if (colourKind == GL_TEXTURE_2D)
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+  else
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
   if (depthStencil)
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil);
   const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, sDrawFramebuffer());
   if (!complete) glDeleteFramebuffers(1, &framebuffer);
-  glBindFramebuffer(GL_FRAMEBUFFER, complete ? framebuffer : sDrawFramebuffer());
   return complete ? framebuffer : 0;
 }
 
@@ -768,18 +768,9 @@ void QC_GL_DEVICE::fSetTexture(QH_TEXTURE texture) {
 bool QC_GL_DEVICE::fCreateTarget(int width, int height, QH_TEXTURE* texture, QH_SURFACE* surface) {
   QH_TEXTURE colour = fCreateTexture(width, height, QE_FORMAT::ABGR, nullptr);
   if (!colour) return false;
-  GLuint framebuffer = 0, renderbuffer = 0;
-  glGenRenderbuffers(1, &renderbuffer);
-  glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
-  glGenFramebuffers(1, &framebuffer);
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, renderbuffer);
-  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  glBindFramebuffer(GL_FRAMEBUFFER, sDrawFramebuffer());
-  if (!complete) {
-    glDeleteFramebuffers(1, &framebuffer);
+  const GLuint renderbuffer = sRenderbuffer(GL_DEPTH24_STENCIL8, width, height);
+  const GLuint framebuffer = sFramebuffer(GL_TEXTURE_2D, colour, renderbuffer);
+  if (!framebuffer) {
     glDeleteRenderbuffers(1, &renderbuffer);
     fReleaseTexture(colour);
     return false;
