@@ -156,7 +156,10 @@ bool MAHJONG_GAME_MANAGER::CheckTrophiesReal(int32_t code) {
   // family the lowest missing tier comes first.
   for (const int32_t id : *candidates) {
     if (HaveTrophy(id) || !TrophyEarned(*this, id)) continue;
-    ShowTrophyMSG(id);
+    // The award waiting in the open box is announced already: the experience count checks on every
+    // step, and showing it again would slide the box in and sound the fanfare each time.
+    const bool waiting = trophy_box && trophy_box->fIsShowOK() && trophy_card && trophy_card->id == id;
+    if (!waiting) ShowTrophyMSG(id);
     return true;
   }
   return false;

@@ -5,6 +5,7 @@
 
 #include "framework/PRIMITIVES/QSPRITE.h"
 #include "game/MAHJONG_CONSTS.h"
+#include "game/TROPHY.h"
 #include "menus_fixture.h"
 
 using namespace menus_test;
@@ -270,6 +271,42 @@ TEST(SidePanel, TheCountEndsEvenWithAnIncrementOfZero) {
   EXPECT_EQ(m.shown_money, 100);
   EXPECT_EQ(m.shown_xp, 25);
   EXPECT_GE(menus.countSound("money.ogg"), 1);
+}
+
+TEST(SidePanel, ACountAcrossAPacksRequirementAnnouncesItsTrophyOnce) {
+  // As after a level won: the profile holds the new experience, past pack 2's 100, the panel the old.
+  Menus menus({.profile = ProfileFile("ann", sAnn("XP=\"105\"", ""))});
+  sToPacks(menus);
+  MAHJONG_GAME_MANAGER& m = *menus.m;
+  m.shown_xp = 95;
+  m.counting = true;
+  menus.game.clearSounds();
+  // Every step of the count checks the trophies; the box must come in once and then wait.
+  int comings = 0;
+  bool wasShown = false;
+  float lastY = 0;
+  ASSERT_TRUE(menus.game.runUntil(
+      [&] {
+        const bool shown = m.trophy_box && m.trophy_box->fIsShowOK();
+        const float y = shown ? m.trophy_box->GetPos().y : 0;
+        if (shown && (!wasShown || y < lastY)) ++comings;
+        wasShown = shown;
+        lastY = y;
+        return !m.counting;
+      },
+      400));
+  EXPECT_EQ(m.shown_xp, 105);
+  EXPECT_EQ(comings, 1);
+  EXPECT_EQ(menus.countSound("trophie.ogg"), 1);
+  ASSERT_TRUE(m.trophy_box->fIsShowOK());
+  ASSERT_NE(m.trophy_card, nullptr);
+  EXPECT_EQ(m.trophy_card->id, 4);
+
+  menus.game.pressKey(QEL::QVK_RETURN);
+  EXPECT_TRUE(menus.game.runUntil([&] { return !m.trophy_box->fIsShowOK(); }, 50));
+  EXPECT_EQ(m.profile->trophies, std::vector<int>{4});
+  EXPECT_EQ(PLAYER_PROFILE(m.profile_path, L"ann").trophies, std::vector<int>{4});
+  EXPECT_EQ(menus.countSound("trophie.ogg"), 1);
 }
 
 }  // namespace

@@ -191,9 +191,20 @@ TEST_F(Trophies, OneAwardPerCallTheLowestMissingTierFirstEachStoredWhenConfirmed
   EXPECT_TRUE(m->CheckTrophies(PAIR));
   EXPECT_EQ(announced(), 1);
   game.step(20);
-  // A pair removed while the box waits announces the same tier again: it is not owned yet.
-  EXPECT_TRUE(m->CheckTrophies(PAIR));
+  ASSERT_TRUE(boxShown());
+  // Pairs removed while the box waits find the same tier, not owned yet: it stays announced once,
+  // with no new fanfare, the box where it waits and the same card in it.
+  const QEL::QS_VECTOR2 waiting = m->trophy_box->GetPos();
+  const TROPHY* card = m->trophy_card;
+  game.clearSounds();
+  for (int pair = 0; pair < 3; ++pair) {
+    EXPECT_TRUE(m->CheckTrophies(PAIR));
+    game.step();
+  }
   EXPECT_EQ(announced(), 1);
+  EXPECT_EQ(m->trophy_card, card);
+  EXPECT_EQ(m->trophy_box->GetPos().y, waiting.y);
+  EXPECT_TRUE(game.sounds().empty()) << game.sounds().front();
   ASSERT_NO_FATAL_FAILURE(confirm());
   EXPECT_EQ(player().trophies, std::vector<int>{1});
   EXPECT_EQ(saved().trophies, std::vector<int>{1});
@@ -205,12 +216,18 @@ TEST_F(Trophies, OneAwardPerCallTheLowestMissingTierFirstEachStoredWhenConfirmed
   }
   EXPECT_EQ(saved().trophies, (std::vector<int>{1, 2, 3, 15}));
 
-  // Two awards before a confirmation: only the one in the box when it is confirmed is stored.
+  // Two awards before a confirmation: the second replaces the card and comes in again with its own
+  // fanfare; only the one in the box when it is confirmed is stored.
   player().totalbonusused = 300;
   EXPECT_TRUE(m->CheckTrophies(PAIR));
   EXPECT_EQ(announced(), 16);
+  game.step(20);
+  ASSERT_TRUE(boxShown());
+  game.clearSounds();
   EXPECT_TRUE(m->CheckTrophies(SHUFFLE));
   EXPECT_EQ(announced(), 18);
+  EXPECT_LT(m->trophy_box->GetPos().y, 0) << "the box slides in anew";
+  EXPECT_EQ(game.sounds(), std::vector<std::string>{"trophie.ogg"});
   ASSERT_NO_FATAL_FAILURE(confirm());
   EXPECT_EQ(saved().trophies, (std::vector<int>{1, 2, 3, 15, 18}));
 }
