@@ -1,16 +1,22 @@
 // Frames drawn in part on a real X window (an Xvfb of the test's own), where the GL device draws into
-// the window's back buffer and copies only the changed rectangles to what the window shows.
+// the window's back buffer and copies only the changed rectangles to what the window shows. The server
+// ends with the test however the test ends, and never holds the test's output open.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
 #include <dlfcn.h>
 #include <epoxy/gl.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -39,36 +45,130 @@ namespace {
 
 constexpr int WIDTH = 640, HEIGHT = 480;
 
+// Starts Xvfb on display `n` with no way to hold the test's output open: its standard streams go to
+// /dev/null and it inherits no other descriptor, and it is killed when this process ends however it
+// ends (an X error ends a test through Xlib's exit), so ctest never waits on it. Returns its process.
+pid_t spawnXvfb(int n) {
+  const std::string display = ":" + std::to_string(n);
+  const char* argv[] = {"/usr/bin/Xvfb", display.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp", nullptr};
+  const pid_t parent = getpid();
+  const pid_t server = fork();
+  if (server != 0) return server < 0 ? 0 : server;
+  // Only calls that are safe between fork and exec from here on.
+  if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || getppid() != parent) _exit(127);
+  const int null = open("/dev/null", O_RDWR);
+  if (null < 0 || dup2(null, STDIN_FILENO) < 0 || dup2(null, STDOUT_FILENO) < 0 || dup2(null, STDERR_FILENO) < 0)
+    _exit(127);
+  if (syscall(SYS_close_range, 3u, ~0u, 0u) != 0)
+    for (int fd = 3; fd < 1024; ++fd) close(fd);
+  execve(argv[0], const_cast<char**>(argv), environ);
+  _exit(127);
+}
+
+// An Xvfb on a display no other server holds (no lock file, and no socket a killed one left, which
+// would seem ready before the new one listens), ready for clients, as DISPLAY; its process, or 0 when
+// there is none.
+pid_t startXvfb() {
+  if (access("/usr/bin/Xvfb", X_OK) != 0) return 0;
+  for (int n = 300 + getpid() % 200; n < 600; ++n) {
+    const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+    if (access(("/tmp/.X" + std::to_string(n) + "-lock").c_str(), F_OK) == 0 || access(socket.c_str(), F_OK) == 0)
+      continue;
+    const pid_t server = spawnXvfb(n);
+    if (!server) return 0;
+    for (int wait = 0; wait < 200 && access(socket.c_str(), F_OK) != 0; ++wait) {
+      if (waitpid(server, nullptr, WNOHANG) == server) break;  // another server took the number
+      usleep(50000);
+    }
+    if (access(socket.c_str(), F_OK) != 0) {
+      kill(server, SIGTERM);
+      waitpid(server, nullptr, 0);
+      continue;
+    }
+    setenv("DISPLAY", (":" + std::to_string(n)).c_str(), 1);
+    return server;
+  }
+  return 0;
+}
+
+// Set in the copy of this program that the test below starts: it takes a server as the suite does,
+// writes the server's process on its output and dies of an X error, as a test whose drawing goes wrong
+// does (Xlib's handler ends the process with exit, and no tear-down runs).
+constexpr const char* DIE_ON_X_ERROR = "QEL_GLX_TEST_DIE_ON_X_ERROR";
+
+[[maybe_unused]] const bool g_diesOnXError = [] {
+  if (!std::getenv(DIE_ON_X_ERROR)) return false;
+  std::printf("%d\n", static_cast<int>(startXvfb()));
+  std::fflush(stdout);
+  Display* display = XOpenDisplay(nullptr);
+  if (display) {
+    XMapWindow(display, 0x7FFFFFF);  // no such window
+    XSync(display, False);
+  }
+  std::fprintf(stderr, "no X error came\n");
+  _exit(0);
+}();
+
+TEST(GlxServer, ATestThatDiesOnAnXErrorEndsAtOnceAndLeavesNoServerBehind) {
+  if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "no Xvfb";
+  // The dead copy's server comes to this process, to be reaped here.
+  ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+  int out[2];
+  ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
+  std::vector<std::string> environment = {std::string(DIE_ON_X_ERROR) + "=1"};
+  for (char** e = environ; *e; ++e) environment.emplace_back(*e);
+  std::vector<char*> env;
+  for (std::string& e : environment) env.push_back(e.data());
+  env.push_back(nullptr);
+  const char* argv[] = {"/proc/self/exe", "--gtest_filter=-*", nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
+  pid_t copy = 0;
+  const int spawned = posix_spawn(&copy, argv[0], &actions, nullptr, const_cast<char**>(argv), env.data());
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  ASSERT_EQ(spawned, 0);
+
+  // What the copy wrote, up to the end of its output: the end comes only when no process holds it.
+  std::string said;
+  bool ended = false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!ended && std::chrono::steady_clock::now() < deadline) {
+    pollfd wait = {out[0], POLLIN, 0};
+    if (poll(&wait, 1, 500) <= 0) continue;
+    char buffer[4096];
+    const ssize_t got = read(out[0], buffer, sizeof buffer);
+    if (got <= 0) ended = got == 0;
+    else said.append(buffer, static_cast<size_t>(got));
+  }
+  close(out[0]);
+  int status = 0;
+  EXPECT_EQ(waitpid(copy, &status, 0), copy);
+  EXPECT_TRUE(ended) << "the output stayed open after the test died:\n" << said;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << "the test did not fail:\n" << said;
+  EXPECT_NE(said.find("X Error"), std::string::npos) << "the test died of something else:\n" << said;
+
+  const pid_t server = static_cast<pid_t>(std::atoi(said.c_str()));
+  ASSERT_GT(server, 0) << said;
+  bool gone = false;
+  for (int n = 0; n < 200 && !gone; ++n) {
+    gone = waitpid(server, nullptr, WNOHANG) == server;
+    if (!gone) usleep(50000);
+  }
+  EXPECT_TRUE(gone) << "the test's Xvfb outlived it";
+  if (!gone) {
+    kill(server, SIGKILL);
+    waitpid(server, nullptr, 0);
+  }
+  prctl(PR_SET_CHILD_SUBREAPER, 0);
+}
+
 class GlxPart : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    if (access("/usr/bin/Xvfb", X_OK) != 0) return;
-    // A display number no other server holds, the lock file tells.
-    for (int n = 300 + getpid() % 200; n < 600 && !s_server; ++n) {
-      if (access(("/tmp/.X" + std::to_string(n) + "-lock").c_str(), F_OK) == 0) continue;
-      const std::string display = ":" + std::to_string(n);
-      const char* argv[] = {"/usr/bin/Xvfb", display.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp", nullptr};
-      posix_spawn_file_actions_t actions;
-      posix_spawn_file_actions_init(&actions);
-      posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-      pid_t server = 0;
-      const bool spawned =
-          posix_spawn(&server, argv[0], &actions, nullptr, const_cast<char**>(argv), environ) == 0;
-      posix_spawn_file_actions_destroy(&actions);
-      if (!spawned) return;
-      const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-      for (int wait = 0; wait < 200 && access(socket.c_str(), F_OK) != 0; ++wait) {
-        if (waitpid(server, nullptr, WNOHANG) == server) break;  // another server took the number
-        usleep(50000);
-      }
-      if (access(socket.c_str(), F_OK) != 0) {
-        kill(server, SIGTERM);
-        waitpid(server, nullptr, 0);
-        continue;
-      }
-      s_server = server;
-      setenv("DISPLAY", display.c_str(), 1);
-    }
+    s_server = startXvfb();
     if (!s_server) return;
     setenv("SDL_VIDEODRIVER", "x11", 1);
     // Mesa's GLX side and its software driver (where Debian puts it) stay loaded, so that what they keep
