@@ -305,6 +305,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {{0, 0, 0, {10, 10}}, {1, 0, 1, {10, 10}}, {0, 0, -1, {50, 50}}, {0, 0, 0, {90, 90}}}},
         QueueCase{"EveryButtonWaitsForTheMove", {move(5, 6), down(4), up(4)}, 4,
                   {{0, 0, 0, {5, 6}}, {4, 0, 1, {5, 6}}, {0, 0, -1, {5, 6}}}},
+        QueueCase{"TheRightButtonWaitsForTheMoveToo", {move(7, 8), down(2), up(2)}, 2,
+                  {{0, 0, 0, {7, 8}}, {2, 0, 1, {7, 8}}, {0, 0, -1, {7, 8}}}},
         // Only a place no update has seen holds the press back: away and back again in one pump does not.
         QueueCase{"PressWhereTheLastUpdateSawThePointer", {move(30, 40), move(0, 0), down(2)}, 2,
                   {{2, 0, 1, {0, 0}}, {0, 0, 2, {0, 0}}}},
