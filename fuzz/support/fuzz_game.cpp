@@ -13,6 +13,7 @@
 #include "platform/QFILESYS.h"
 #include "platform/QRECDEVICE.h"
 #include "platform/QRENDER.h"
+#include "platform/QSOUND.h"
 #include "support/fuzz_support.h"
 
 namespace qel_fuzz {
@@ -56,6 +57,12 @@ QEL::QC_GAME& fGameShell(std::initializer_list<const char*> resources) {
       std::abort();
     }
     sBeginFrame();
+    // The sound device is closed at the end, not left to the sound library's own clean-up, which
+    // complains of it. The other services stay: the video driver's libraries must outlive the leak check.
+    std::atexit([] {
+      delete QEL::qcSOUND;
+      QEL::qcSOUND = nullptr;
+    });
     return made;
   }();
   return *game;
