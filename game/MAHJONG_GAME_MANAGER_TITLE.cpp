@@ -257,7 +257,9 @@ int32_t MAHJONG_GAME_MANAGER::UpdateTitleScreen() {
     counting = false;
     if (regular_font) regular_font->fSetHotSpot(QETEC::CENTER);
     if (bold_font) bold_font->fSetColor(MAHJONG_CONSTS::GetInstance()->color_player_name);
-    LoadStartComics();
+    // A name that could not be saved leaves no player: the title stays as it was, and a screen change
+    // left pending would hold back the notice that tells why.
+    if (!profile->name.empty()) LoadStartComics();
     return 0;
   }
 

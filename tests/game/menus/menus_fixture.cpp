@@ -46,7 +46,7 @@ constexpr PICTURE_SIZE PICTURES[] = {
 
 }  // namespace
 
-Menus::Menus(const MenusOptions& options) : game({.stepMs = 10}) {
+Menus::Menus(const MenusOptions& options) : game({.stepMs = 10, .appData = options.appData}) {
   game.write("consts.xml",
              R"(<mahjong_consts company_name="Moss" documents_folder_name="Gardens" pack_level_highlight="0.5">)"
              R"(<colors text="FF3A2616" score="FFFFF0C8"/></mahjong_consts>)");

@@ -57,6 +57,7 @@ struct MenusOptions {
   std::string increment = "10";
   bool withTiles = true;
   std::vector<std::pair<std::string, std::string>> files{};  // more resources: name and bytes
+  std::filesystem::path appData{};  // HOME and the application data, set up by the test; empty: a fresh folder
 };
 
 class Menus {
@@ -71,7 +72,9 @@ class Menus {
   // A click at the centre of a button.
   void click(const QEL::QC_AUTOBUTTON5* button);
   std::string playerXml() const { return game.readPlayerXml(); }
-  std::filesystem::path profilePath() const { return game.appData() / "data/Moss/Gardens/player.xml"; }
+  // Where the profile file lies under the home folder.
+  static constexpr const char* PROFILE_IN_HOME = "data/Moss/Gardens/player.xml";
+  std::filesystem::path profilePath() const { return game.appData() / PROFILE_IN_HOME; }
   int countSound(const std::string& name) const;
 
   GameHarness game;

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "game/MAHJONG_MENU_TOOLS.h"
 #include "game/SAFE_FILE.h"
@@ -108,6 +111,73 @@ TEST(ProfileNotice, TheSaveFailureNamesItsCause) {
     ASSERT_TRUE(sNoticeShown(m));
     EXPECT_EQ(m.general_box->text, L"Not saved to player.xml in ~/data/Moss/\nGardens\n" + c.cause);
   }
+}
+
+// A profile file that holds no player is written anew from the template at start-up; when that write
+// fails, the box names why.
+TEST(ProfileNotice, AFileWithNoPlayerThatCannotBeWrittenAnewNamesItsCause) {
+  struct CASE {
+    int error;
+    std::wstring cause;
+  };
+  const std::string noPlayer = ProfileFile("ann", "");
+  for (const CASE& c : {CASE{EACCES, L"No permission"}, CASE{ENOSPC, L"Disk full"},
+                        CASE{EIO, L"System: Input/output error"}}) {
+    SCOPED_TRACE(c.error);
+    FaultyDisk disk(c.error);
+    testing::internal::CaptureStderr();
+    Menus menus({.profile = noPlayer});
+    menus.settle();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("holds no player and could not be renewed"), std::string::npos);
+    ASSERT_TRUE(sNoticeShown(*menus.m));
+    EXPECT_EQ(menus.m->general_box->text, L"Not saved to player.xml in ~/data/Moss/\nGardens\n" + c.cause);
+    EXPECT_EQ(menus.playerXml(), noPlayer);
+  }
+}
+
+// A folder where the profile file should be is left alone at start-up, with nothing to tell; the first
+// save, of the name a new player types at the title, meets it and says it is a folder. No player was
+// made, so the title stays and shows the box at once.
+TEST(ProfileNotice, AFolderInPlaceOfTheFileIsNamedAsOneWhenASaveMeetsIt) {
+  qel_test::TempDir home;
+  std::filesystem::create_directories(home.path() / Menus::PROFILE_IN_HOME);
+  Menus menus({.appData = home.path()});
+  menus.settle();
+  MAHJONG_GAME_MANAGER& m = *menus.m;
+  EXPECT_FALSE(m.general_box->fIsShowOK());
+  ASSERT_TRUE(m.profile->name.empty());
+  // A new player's name is saved at once.
+  menus.click(m.title_play_button);
+  menus.settle();
+  ASSERT_TRUE(m.name_box->fIsShowYN());
+  menus.type("ann");
+  testing::internal::CaptureStderr();
+  menus.game.pressKey(QEL::QVK_RETURN);
+  menus.settle();
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("is not a file"), std::string::npos);
+  EXPECT_EQ(m.game_state, GAME_STATE_TITLE);
+  EXPECT_EQ(m.next_state, GAME_STATE_TITLE);
+  EXPECT_TRUE(m.profile->name.empty());
+  ASSERT_TRUE(sNoticeShown(m));
+  EXPECT_EQ(m.general_box->text, L"Not saved to player.xml in ~/data/Moss/\nGardens\nSystem: Is a directory");
+  EXPECT_TRUE(std::filesystem::is_directory(menus.profilePath()));
+}
+
+// A damaged file stays where it is when every name it could be kept under ("-1" to "-9999") is taken;
+// the box names why it could not be moved.
+TEST(ProfileNotice, ADamagedFileThatCannotBeKeptAsideNamesItsCause) {
+  qel_test::TempDir home;
+  const std::string damaged = "<lastplayer lpname=\"ann\"/><player name=\"ann\"";
+  const std::string file = home.write(Menus::PROFILE_IN_HOME, damaged).string();
+  for (int n = 1; n <= 9999; ++n) std::ofstream(file + ".unreadable-" + std::to_string(n));
+  testing::internal::CaptureStderr();
+  Menus menus({.appData = home.path()});
+  menus.settle();
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("could not be moved aside"), std::string::npos);
+  ASSERT_TRUE(sNoticeShown(*menus.m));
+  EXPECT_EQ(menus.m->general_box->text, L"Not saved to player.xml in ~/data/Moss/\nGardens\nSystem: File exists");
+  EXPECT_EQ(menus.playerXml(), damaged);
+  EXPECT_FALSE(std::filesystem::exists(file + ".unreadable-10000"));
 }
 
 TEST(ProfileNotice, OnlyTheHomeFolderItselfIsWrittenAsATilde) {
