@@ -6,7 +6,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/QAPP.h"
@@ -71,11 +73,12 @@ class GlRender : public ::testing::Test {
     render->fDraw(&particle, t, &points, 1);
   }
 
-  // The window's whole picture as RGBA bytes, bottom row first.
-  std::vector<uint8_t> window() {
+  // The window's whole picture as RGBA bytes, bottom row first, until the next call.
+  const std::vector<uint8_t>& window() {
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(m_app->fGetSdlWindow(), &width, &height);
-    std::vector<uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    std::vector<uint8_t>& rgba = m_picture;  // one buffer for every read: a fresh one costs more
+    rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
     GLint bound = 0;
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &bound);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
@@ -104,6 +107,7 @@ class GlRender : public ::testing::Test {
 
   std::unique_ptr<QC_APP> m_app;
   std::unique_ptr<QC_RENDER> render;
+  std::vector<uint8_t> m_picture;
 };
 
 int channel(uint32_t colour, int shift) { return static_cast<int>((colour >> shift) & 0xFF); }
@@ -322,6 +326,7 @@ TEST_F(GlRender, WindowWithoutOpenGlGivesNoDevice) {
 
 int differingPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
   if (a.size() != b.size()) return -1;
+  if (a == b) return 0;
   int count = 0;
   for (size_t i = 0; i < a.size(); i += 4) count += std::memcmp(&a[i], &b[i], 3) != 0;
   return count;
@@ -338,7 +343,7 @@ TEST_F(GlRender, AFrameRedrawnWhereItChangedShowsTheWholeFrame) {
   // sprite after them; the blinking quad sits low on the screen, far from its mirror image. Far from
   // them another quad of its own draw and a point sprite blink and move too, each in a part of its own
   // with draws that reach one part and not the others.
-  const auto frame = [&](uint32_t blink, float x) {
+  const auto frame = [&](uint32_t blink, float x) -> const std::vector<uint8_t>& {
     EXPECT_EQ(render->fBeginScene(), 1);
     drawQuad(*render, other, spriteState(1), 0, 0, 1024, 768, 0x60FFFFFF);
     for (int i = 0; i < 8; ++i) drawQuad(*render, t, spriteState(1), 100.0f + 60 * i, 500, 90, 90, 0xC0FFFFFF);
@@ -370,42 +375,81 @@ TEST_F(GlRender, AFrameRedrawnWhereItChangedShowsTheWholeFrame) {
 }
 
 // A frame whose first change comes after the same draw again and again is drawn in part from a kept copy
-// of the frame up to that draw, except where an earlier draw changed since the copy was made; every
-// frame shows what drawing it whole shows.
+// of the frame up to that draw, except where an earlier draw changed since the copy was made; a frame
+// drawn whole for another reason leaves no copy behind to start from. Every frame shows what drawing it
+// whole shows.
 TEST_F(GlRender, AFrameDrawnInPartFromAKeptPrefixShowsTheWholeFrame) {
-  QC_FRAME_CACHE* cache = reopenSkipping();
-  ASSERT_NE(cache, nullptr);
-  QS_TEXTURE* t = striped;
-  QS_TEXTURE* other = plain;
-  // Draws of their own, one after the other: a backdrop, a quad that changes early in the list, a second
-  // translucent backdrop, then quads in one batch with one blinking, and a point sprite.
-  const auto frame = [&](int early, int blink) {
-    EXPECT_EQ(render->fBeginScene(), 1);
-    drawQuad(*render, other, spriteState(1), 0, 0, 1024, 768, 0xFFFFFFFF);
-    drawQuad(*render, t, spriteState(1), 40, 40, 60, 50, early ? 0xFF8080FF : 0xFFFFFFFF);
-    drawQuad(*render, other, spriteState(1), 20, 20, 900, 700, 0x80FFFFFF);
-    for (int i = 0; i < 8; ++i) drawQuad(*render, t, spriteState(1), 100.0f + 60 * i, 500, 90, 90, 0xC0FFFFFF);
-    drawQuad(*render, t, spriteState(1), 300.0f + blink, 520, 40, 30, blink ? 0x80FF80FF : 0xFFFFFFFF);
-    drawQuad(*render, t, spriteState(1), 60, 60, 30, 20, blink ? 0x80FF80FF : 0xFFFFFFFF);
-    drawPoint(t, 700, 300 + 3.0f * blink, 24, 0x80FFFFFF);
-    EXPECT_EQ(render->fEndScene(), 0);
-    return window();
+  // Draws of their own, one after the other: a translucent backdrop, a quad that changes early in the
+  // list, maybe another under the blinking quad, a second translucent backdrop, a quad right before the
+  // animated draw and under the moving point sprite, then quads in one batch with one blinking, and the
+  // point sprite.
+  struct LOOK {
+    int early = 0, blink = 0;
+    int late = 0;        // the quad right before the batch
+    bool extra = false;  // the draw under the blinking quad
+    uint32_t clear = 0xFF444444;
+    auto operator<=>(const LOOK&) const = default;
   };
-  std::vector<uint8_t> whole[2][2];
-  for (int early : {0, 1})
-    for (int blink : {0, 1}) {
+  struct CASE {
+    const char* what;
+    std::vector<LOOK> frames;
+    // For each frame: p drawn in part, w drawn whole (as the copy is kept, or as it must be).
+    const char* drawn;
+  };
+  const auto eb = [](int early, int blink) { return LOOK{early, blink}; };
+  const CASE cases[] = {
+      {"an early draw changes now and then",
+       {eb(1, 0), eb(1, 1), eb(1, 0), eb(1, 1), eb(1, 0), eb(1, 1), eb(0, 1), eb(0, 0), eb(0, 1), eb(0, 0), eb(1, 1),
+        eb(1, 0), eb(1, 1), eb(0, 0), eb(0, 1), eb(0, 0)},
+       "pwpppppppppppppp"},
+      {"the draw right before the copy's end changes",
+       {eb(0, 0), eb(0, 1), eb(0, 0), eb(0, 1), {.blink = 0, .late = 1}, {.blink = 1, .late = 1},
+        {.blink = 0, .late = 0}, {.blink = 1, .late = 0}},
+       "ppwppppp"},
+      {"a new clear colour",
+       {eb(0, 0), eb(0, 1), eb(0, 0), {.blink = 1, .clear = 0xFF102030}, {.blink = 0, .clear = 0xFF102030},
+        {.blink = 1, .clear = 0xFF102030}, {.blink = 0, .clear = 0xFF102030}},
+       "pwpwppp"},
+      {"a draw comes before the animated one, and goes",
+       {eb(0, 1), eb(0, 0), eb(0, 1), eb(0, 0), {.blink = 1, .extra = true}, {.blink = 0, .extra = true},
+        {.blink = 1, .extra = true}, eb(0, 0), eb(0, 1), eb(0, 0)},
+       "wpwpwppwpp"},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    QC_FRAME_CACHE* cache = reopenSkipping();
+    ASSERT_NE(cache, nullptr);
+    QS_TEXTURE* t = striped;
+    QS_TEXTURE* other = plain;
+    const auto frame = [&](const LOOK& look) -> const std::vector<uint8_t>& {
+      render->fSetClearColor(look.clear);
+      EXPECT_EQ(render->fBeginScene(), 1);
+      drawQuad(*render, other, spriteState(1), 0, 0, 1024, 768, 0xC0FFFFFF);
+      drawQuad(*render, t, spriteState(1), 40, 40, 60, 50, look.early ? 0xFF8080FF : 0xFFFFFFFF);
+      if (look.extra) drawQuad(*render, other, spriteState(2), 305, 525, 20, 20, 0xFF4080FF);
+      drawQuad(*render, other, spriteState(1), 20, 20, 900, 700, 0x80FFFFFF);
+      drawQuad(*render, t, spriteState(2), 680, 280, 40, 30, look.late ? 0xFF80FFFF : 0xFFFFFFFF);
+      for (int i = 0; i < 8; ++i) drawQuad(*render, t, spriteState(1), 100.0f + 60 * i, 500, 90, 90, 0xC0FFFFFF);
+      drawQuad(*render, t, spriteState(1), 300.0f + look.blink, 520, 40, 30, look.blink ? 0x80FF80FF : 0xFFFFFFFF);
+      drawQuad(*render, t, spriteState(1), 60, 60, 30, 20, look.blink ? 0x80FF80FF : 0xFFFFFFFF);
+      drawPoint(t, 700, 300 + 3.0f * look.blink, 24, 0x80FFFFFF);
+      EXPECT_EQ(render->fEndScene(), 0);
+      return window();
+    };
+    std::map<LOOK, std::vector<uint8_t>> whole;
+    for (const LOOK& look : c.frames) whole[look];
+    for (auto& [look, picture] : whole) {
       cache->fInvalidate();
-      whole[early][blink] = frame(early, blink);
+      picture = frame(look);
     }
-  const int drawnWhole = cache->fShownFrames() - cache->fPartialFrames();
-  const std::pair<int, int> frames[] = {{1, 0}, {1, 1}, {1, 0}, {1, 1}, {1, 0}, {1, 1}, {0, 1}, {0, 0},
-                                        {0, 1}, {0, 0}, {1, 1}, {1, 0}, {1, 1}, {0, 0}, {0, 1}, {0, 0}};
-  for (size_t n = 0; n < std::size(frames); ++n) {
-    const auto [early, blink] = frames[n];
-    EXPECT_EQ(differingPixels(whole[early][blink], frame(early, blink)), 0) << "frame " << n;
+    std::string drawn;
+    for (size_t n = 0; n < c.frames.size(); ++n) {
+      const int shown = cache->fShownFrames(), partial = cache->fPartialFrames();
+      EXPECT_EQ(differingPixels(whole[c.frames[n]], frame(c.frames[n])), 0) << "frame " << n;
+      drawn += cache->fShownFrames() == shown ? 's' : cache->fPartialFrames() > partial ? 'p' : 'w';
+    }
+    EXPECT_EQ(drawn, c.drawn) << "s: dropped, p: drawn in part, w: drawn whole";
   }
-  EXPECT_GE(cache->fPartialFrames(), 12);
-  EXPECT_EQ(cache->fShownFrames() - cache->fPartialFrames() - drawnWhole, 1) << "one kept the prefix";
 }
 
 }  // namespace

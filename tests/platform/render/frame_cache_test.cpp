@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
@@ -14,6 +13,7 @@
 
 #include "platform/QFRAMECACHE.h"
 #include "platform/QRECDEVICE.h"
+#include "render_fixture.h"
 #include "support/render_helpers.h"
 
 using namespace QEL;
@@ -23,47 +23,81 @@ using qel_test::spriteState;
 namespace {
 
 std::string hex(const void* data, size_t size) {
-  std::string out;
+  static constexpr char DIGITS[] = "0123456789abcdef";
+  std::string out(size * 2, '0');
   const auto* bytes = static_cast<const uint8_t*>(data);
-  char pair[3];
   for (size_t i = 0; i < size; ++i) {
-    std::snprintf(pair, sizeof pair, "%02x", bytes[i]);
-    out += pair;
+    out[2 * i] = DIGITS[bytes[i] >> 4];
+    out[2 * i + 1] = DIGITS[bytes[i] & 15];
   }
   return out;
 }
 
-// Each clear, triangle, point and other draw of each presented frame with everything in effect when it
-// ran, as text. A frame drawn whole is one pass; one drawn again in parts has a pass per rectangle after an empty
-// first one.
-using PASSES = std::vector<std::vector<std::string>>;
+// A pass over a frame: each clear, triangle, point and other draw it sends with everything in effect when
+// it ran, as text, and the pixels each can touch. A frame drawn whole is one pass; one drawn again in parts
+// has a pass per rectangle after an empty first one.
+struct PASS {
+  std::optional<QS_SCISSOR> area;  // the rectangle of a pass drawn again in part
+  std::vector<std::string> calls;
+  std::vector<QS_PIXEL_BOX> reach;  // of each call
+
+  void add(std::string call, const QS_PIXEL_BOX& box) {
+    calls.push_back(std::move(call));
+    reach.push_back(box);
+  }
+};
+using PASSES = std::vector<PASS>;
+
+void grow(QS_PIXEL_BOX& box, const QS_VECTOR3& p, float pad) {
+  box.left = std::min(box.left, p.x - pad);
+  box.top = std::min(box.top, p.y - pad);
+  box.right = std::max(box.right, p.x + pad);
+  box.bottom = std::max(box.bottom, p.y + pad);
+}
+
+// Whether something drawn inside `box` covers part of `area`.
+bool reaches(const QS_PIXEL_BOX& box, const QS_SCISSOR& area) {
+  return box.left < float(area.right) && box.right > float(area.left) && box.top < float(area.bottom) &&
+         box.bottom > float(area.top);
+}
+
 std::vector<PASSES> drawnFrames(const QC_REC_DEVICE& device) {
   std::vector<PASSES> frames(1, PASSES(1));
   std::map<QE_STATE, int32_t> states;
   QH_TEXTURE texture = 0;
   QH_SURFACE target = QC_REC_DEVICE::BACK_BUFFER;
+  int width = 1024, height = 768;
   const auto context = [&] {
     std::string text = " texture " + std::to_string(texture) + " target " + std::to_string(target) + " states";
     for (const auto& [state, value] : states) text += " " + std::to_string(int(state)) + "=" + std::to_string(value);
     return text;
   };
+  const auto at = [&](const QS_DEVICE_CALL& c, float x, float y, float z) {
+    return qel_test::drawnAt(c, {x, y, z}, width, height);
+  };
   for (const QS_DEVICE_CALL& c : device.calls) {
     switch (c.call) {
+      case QE_CALL::CREATE:
+      case QE_CALL::RESET: width = c.width, height = c.height; break;
       case QE_CALL::STATE: states[c.state] = c.value; break;
       case QE_CALL::SET_TEXTURE: texture = c.handle; break;
       case QE_CALL::SET_TARGET: target = c.handle; break;
       case QE_CALL::CLEAR:
-        // A clear depends on no state but the target.
-        frames.back().back().push_back("clear " + std::to_string(c.flags) + " " + hex(&c.colour, sizeof c.colour) + " target " +
-                                std::to_string(target));
+        // A clear depends on no state but the target, and covers it whole.
+        frames.back().back().add("clear " + std::to_string(c.flags) + " " + hex(&c.colour, sizeof c.colour) + " target " +
+                                     std::to_string(target),
+                                 {-INFINITY, -INFINITY, INFINITY, INFINITY});
         break;
       case QE_CALL::DRAW: {
         const std::string head = context() + " matrices " + hex(&c.world, sizeof c.world) + hex(&c.view, sizeof c.view) +
                                  hex(&c.projection, sizeof c.projection);
         if (c.primitive != QE_PRIMITIVE::TRIANGLES) {
-          frames.back().back().push_back("draw" + head + " count " + std::to_string(c.primitiveCount) + " vertices " +
-                                         hex(c.vertices.data(), c.vertices.size() * sizeof(QS_VERTEX3)) + " indices " +
-                                         hex(c.indices.data(), c.indices.size() * sizeof(uint16_t)));
+          QS_PIXEL_BOX box;
+          for (const QS_VERTEX3& v : c.vertices) grow(box, at(c, v.x, v.y, v.z), 1);
+          frames.back().back().add("draw" + head + " count " + std::to_string(c.primitiveCount) + " vertices " +
+                                       hex(c.vertices.data(), c.vertices.size() * sizeof(QS_VERTEX3)) + " indices " +
+                                       hex(c.indices.data(), c.indices.size() * sizeof(uint16_t)),
+                                   box);
           break;
         }
         // Triangle by triangle, as the device draws them: a pass may draw only those of a batch that
@@ -72,22 +106,27 @@ std::vector<PASSES> drawnFrames(const QC_REC_DEVICE& device) {
                                      c.indices.empty() ? c.vertices.size() : c.indices.size());
         for (size_t p = 0; p + 3 <= used; p += 3) {
           std::string triangle = "triangle" + head + " corners ";
+          QS_PIXEL_BOX box;
           for (size_t k = p; k < p + 3; ++k) {
             const size_t v = c.indices.empty() ? k : c.indices[k];
             triangle += v < c.vertices.size() ? hex(&c.vertices[v], sizeof(QS_VERTEX3)) : "missing";
+            if (v < c.vertices.size()) grow(box, at(c, c.vertices[v].x, c.vertices[v].y, c.vertices[v].z), 0);
           }
-          frames.back().back().push_back(triangle);
+          frames.back().back().add(triangle, box);
         }
         break;
       }
       case QE_CALL::DRAW_POINTS:
         // Point by point: a pass may draw only those that reach its rectangle, in their order.
-        for (const QS_POINT_VERTEX& point : c.points)
-          frames.back().back().push_back("point" + context() + " matrices " + hex(&c.world, sizeof c.world) + " " +
-                                         hex(&point, sizeof point));
+        for (const QS_POINT_VERTEX& point : c.points) {
+          QS_PIXEL_BOX box;
+          grow(box, at(c, point.pos.x, point.pos.y, point.pos.z), point.size / 2);
+          frames.back().back().add(
+              "point" + context() + " matrices " + hex(&c.world, sizeof c.world) + " " + hex(&point, sizeof point), box);
+        }
         break;
       case QE_CALL::SCISSOR:
-        if (c.on) frames.back().emplace_back();
+        if (c.on) frames.back().emplace_back().area = c.area;
         break;
       case QE_CALL::PRESENT: frames.emplace_back(1); break;
       default: break;
@@ -128,30 +167,34 @@ struct TWIN {
   }
 
   // The frames the cache showed draw exactly as the same frames drawn straight; each pass of a frame
-  // drawn again in parts draws a part of the straight frame's list, in its order, from its clear on.
+  // drawn again in parts draws a part of the straight frame's list, in its order, from its clear on, and
+  // leaves out nothing of it that reaches the pass's rectangle.
   void expectShownFramesDrawAsDrawnStraight(const std::vector<bool>& shown) {
     const auto all = drawnFrames(*direct), seen = drawnFrames(*recorder);
-    std::vector<std::vector<std::string>> expected;
+    std::vector<PASS> expected;
     for (size_t i = 0; i < shown.size() && i < all.size(); ++i)
       if (shown[i]) expected.push_back(all[i].front());
     ASSERT_EQ(seen.size(), expected.size());
     for (size_t i = 0; i < seen.size(); ++i) {
+      const PASS& whole = expected[i];
       if (seen[i].size() == 1) {
-        EXPECT_EQ(seen[i].front(), expected[i]) << "frame " << i;
+        EXPECT_EQ(seen[i].front().calls, whole.calls) << "frame " << i;
         continue;
       }
-      for (const std::vector<std::string>& pass : std::vector(seen[i].begin() + 1, seen[i].end())) {
-        bool inOrder = !pass.empty() && pass.front() == expected[i].front();
-        auto next = expected[i].begin();
-        for (const std::string& call : pass) {
-          next = std::find(next, expected[i].end(), call);
-          if (next == expected[i].end()) {
-            inOrder = false;
-            break;
-          }
-          ++next;
+      for (const PASS& pass : std::vector(seen[i].begin() + 1, seen[i].end())) {
+        size_t next = 0;  // calls of the pass matched so far, each to the next equal one of the frame
+        int missing = 0;
+        for (size_t k = 0; k < whole.calls.size(); ++k) {
+          if (next < pass.calls.size() && pass.calls[next] == whole.calls[k])
+            ++next;
+          else
+            missing += reaches(whole.reach[k], *pass.area);
         }
+        const bool inOrder = !pass.calls.empty() && pass.calls.front() == whole.calls.front() && next == pass.calls.size();
         EXPECT_TRUE(inOrder) << "frame " << i << ": a pass draws what the frame does not, or out of its order";
+        EXPECT_EQ(missing, 0) << "frame " << i << ": calls that reach the pass's rectangle " << pass.area->left << ","
+                              << pass.area->top << " " << pass.area->right << "," << pass.area->bottom
+                              << " are left out of it";
       }
     }
   }
@@ -365,6 +408,38 @@ TEST(FrameCache, OnlyASmallChangeIsDrawnAgainClippedToItsRectangle) {
     drawQuad(r, f.textures[&r][0], spriteState(), x, 200, 16, 16, blink);
     drawQuad(r, f.textures[&r][1], spriteState(), 600, 500, 64, 64);
   };
+  // Point sprites of `size` pixels at `places`, in one draw.
+  const auto particles = [](TWIN& f, QC_RENDER& r, const std::vector<QS_VECTOR3>& places, float size) {
+    std::vector<QS_PARTICLE> list(places.size());
+    for (size_t i = 0; i < list.size(); ++i) {
+      list[i].vertex.pos = places[i];
+      list[i].vertex.size = size;
+      list[i].vertex.color = 0xFFFFFFFF;
+      list[i].next = i + 1 < list.size() ? &list[i + 1] : nullptr;
+    }
+    QS_DRAWSET state = spriteState();
+    state.primitive = 3;
+    r.fDraw(list.data(), f.textures[&r][0], &state, static_cast<int>(list.size()));
+  };
+  // Falling petals: 16-pixel point sprites, 32 far apart and 4 more, each 24 pixels right of one of them.
+  static constexpr int PAIRED[] = {0, 9, 18, 27};
+  const auto petals = [](float fall) {
+    std::vector<QS_VECTOR3> places;
+    for (int i = 0; i < 32; ++i) places.push_back({60.0f + 120 * (i % 8), 60.0f + 160 * (i / 8) + fall, 0});
+    for (int i : PAIRED) places.push_back({places[i].x + 24, places[i].y, 0});
+    return places;
+  };
+  // Where they change when they fall by 2 pixels: 36 changes in 32 rectangles, the close ones joined.
+  const std::vector<QS_SCISSOR> fallen = [&] {
+    std::vector<QS_SCISSOR> areas;
+    const std::vector<QS_VECTOR3> places = petals(0);
+    for (int i = 0; i < 32; ++i) {
+      const int x = int(places[i].x), y = int(places[i].y);
+      const bool paired = std::find(std::begin(PAIRED), std::end(PAIRED), i) != std::end(PAIRED);
+      areas.push_back({x - 8, y - 8, x + (paired ? 32 : 8), y + 10});
+    }
+    return areas;
+  }();
   const CASE cases[] = {
       {"a quad's colour in the middle of a batch",
        [&](TWIN& f, QC_RENDER& r, int n) { board(f, r, n == 2 ? 0x80FFFFFF : 0xFFFFFFFF, 300); },
@@ -421,19 +496,46 @@ TEST(FrameCache, OnlyASmallChangeIsDrawnAgainClippedToItsRectangle) {
       {"a particle born far from the others: each point where it stands",
        [&](TWIN& f, QC_RENDER& r, int n) {
          board(f, r, 0xFFFFFFFF, 300);
-         std::vector<QS_PARTICLE> particles(n == 2 ? 3 : 2);
-         const QS_VECTOR3 places[] = {{100, 600, 0}, {900, 100, 0}, {500, 300, 0}};
-         for (size_t i = 0; i < particles.size(); ++i) {
-           particles[i].vertex.pos = places[i];
-           particles[i].vertex.size = 16;
-           particles[i].vertex.color = 0xFFFFFFFF;
-           particles[i].next = i + 1 < particles.size() ? &particles[i + 1] : nullptr;
-         }
-         QS_DRAWSET state = spriteState();
-         state.primitive = 3;
-         r.fDraw(particles.data(), f.textures[&r][0], &state, static_cast<int>(particles.size()));
+         std::vector<QS_VECTOR3> places = {{100, 600, 0}, {900, 100, 0}, {500, 300, 0}};
+         if (n != 2) places.pop_back();
+         particles(f, r, places, 16);
        },
        none, {QS_SCISSOR{92, 592, 108, 608}, QS_SCISSOR{892, 92, 908, 108}, QS_SCISSOR{492, 292, 508, 308}}},
+      {"more changes than rectangles: falling petals, the closest joined",
+       [&](TWIN& f, QC_RENDER& r, int n) {
+         board(f, r, 0xFFFFFFFF, 300);
+         particles(f, r, petals(n == 2 ? 2.0f : 0.0f), 16);
+       },
+       none, fallen},
+      {"only the last triangle of a batch, and a quad far from it",
+       [&](TWIN& f, QC_RENDER& r, int n) {
+         drawQuad(r, f.textures[&r][0], spriteState(), 100, 100, 16, 16, n == 2 ? 0x80FFFFFF : 0xFFFFFFFF);
+         for (int i = 0; i < 6; ++i) drawQuad(r, f.textures[&r][0], spriteState(), 40.0f * i, 40, 32, 32);
+         auto v = qel_test::quadVertices(800, 600, 16, 16, 0xFFFFFFFF);
+         if (n == 2) v[3].fSetColor(0x80FFFFFF);  // the bottom left corner: of the second triangle alone
+         const QS_DRAWSET state = spriteState();
+         r.fDraw(v.data(), f.textures[&r][0], &state, 4, qel_test::QUAD_INDICES, 6);
+       },
+       none, {QS_SCISSOR{100, 100, 116, 116}, QS_SCISSOR{800, 600, 816, 616}}},
+      {"a still point sprite whose centre lies outside the rectangle it reaches into",
+       [&](TWIN& f, QC_RENDER& r, int n) {
+         board(f, r, n == 2 ? 0x80FFFFFF : 0xFFFFFFFF, 300);
+         // 12 pixels left of the blinking quad's rectangle, reaching 4 pixels into it; the other far
+         // from it, on the same side.
+         particles(f, r, {{285, 208, 0}, {100, 300, 0}}, 32);
+       },
+       none, {QS_SCISSOR{300, 200, 316, 216}}},
+      {"a cut batch with more triangles in the rectangle than the device takes in one draw",
+       [&](TWIN& f, QC_RENDER& r, int n) {
+         // 1505 quads in one batch: a large one that changes, 1444 small ones on it, 60 far away. The
+         // 2890 triangles that reach its rectangle take two device draws of at most 8190 vertices.
+         drawQuad(r, f.textures[&r][0], spriteState(), 200, 200, 96, 96, n == 2 ? 0x80FFFFFF : 0xFFFFFFFF);
+         for (int i = 0; i < 38 * 38; ++i)
+           drawQuad(r, f.textures[&r][0], spriteState(), 201 + 2.5f * (i % 38), 201 + 2.5f * (i / 38), 2, 2);
+         for (int i = 0; i < 60; ++i)
+           drawQuad(r, f.textures[&r][0], spriteState(), 600 + 4.0f * (i % 10), 400 + 4.0f * (i / 10), 2, 2);
+       },
+       none, {QS_SCISSOR{200, 200, 296, 296}}},
       {"a small change after the picture was lost",
        [&](TWIN& f, QC_RENDER& r, int n) { board(f, r, n == 2 ? 0x80FFFFFF : 0xFFFFFFFF, 300); },
        [](TWIN& f) { f.cached.fGetFrameCache()->fInvalidate(); }, {}},
@@ -462,8 +564,11 @@ TEST(FrameCache, OnlyASmallChangeIsDrawnAgainClippedToItsRectangle) {
     // before its present.
     std::vector<std::string> order;
     std::vector<QS_SCISSOR> areas;
-    int outside = 0;  // triangles drawn in a rectangle they do not reach
+    int outside = 0;    // triangles drawn in a rectangle they do not reach
+    int oversized = 0;  // draws of more vertices or indices than a device batch holds
     for (const QS_DEVICE_CALL* call : lastShownFrame(*f.recorder)) {
+      if (call->call == QE_CALL::DRAW)
+        oversized += call->vertices.size() > size_t{BATCH_CAPACITY} || call->indices.size() > size_t{BATCH_INDEX_CAPACITY};
       if (call->call == QE_CALL::SCISSOR) order.push_back(call->on ? "clip" : "whole");
       if (call->call == QE_CALL::SCISSOR && call->on) areas.push_back(call->area);
       if (call->call == QE_CALL::DRAW && !areas.empty() && order.back() != "whole") {
@@ -488,6 +593,7 @@ TEST(FrameCache, OnlyASmallChangeIsDrawnAgainClippedToItsRectangle) {
     expected.push_back("present");
     EXPECT_EQ(order, expected);
     EXPECT_EQ(outside, 0) << "a batch's triangles are drawn again only where they reach";
+    EXPECT_EQ(oversized, 0) << "a batch cut for a rectangle goes to the device in draws it can take";
     // Each change lies in a rectangle of its own, with a margin of a few pixels.
     for (const QS_SCISSOR& change : c.changed) {
       const auto holds = [&](const QS_SCISSOR& area) {
